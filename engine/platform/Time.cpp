@@ -1,0 +1,88 @@
+#include "engine/platform/Time.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+class SystemClock final : public IClock {
+public:
+    uint32_t Now() override
+    {
+        using namespace std::chrono;
+        const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        return static_cast<uint32_t>(ms) + m_Offset.load(std::memory_order_relaxed);
+    }
+
+    void Sleep(uint32_t ms) override
+    {
+        if (ms == 0)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    std::atomic<uint32_t> m_Offset{0};
+};
+
+SystemClock& GetSystemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+std::atomic<IClock*> g_Clock{nullptr};
+
+IClock& CurrentClock()
+{
+    IClock* clock = g_Clock.load(std::memory_order_acquire);
+    return clock ? *clock : GetSystemClock();
+}
+
+} // namespace
+
+IClock* SetClock(IClock* clock)
+{
+    return g_Clock.exchange(clock, std::memory_order_acq_rel);
+}
+
+void SetClockOffset(uint32_t offset)
+{
+    GetSystemClock().m_Offset.store(offset, std::memory_order_relaxed);
+}
+
+uint32_t TimeGetTime()
+{
+    return CurrentClock().Now();
+}
+
+uint32_t GetTickCount()
+{
+    return CurrentClock().Now();
+}
+
+void Sleep(uint32_t ms)
+{
+    CurrentClock().Sleep(ms);
+}
+
+bool GetTimerCaps(TimerCaps& caps)
+{
+    caps.periodMin = 1;
+    caps.periodMax = 1000000;
+    return true;
+}
+
+bool BeginTimerPeriod(uint32_t ms)
+{
+    return ms >= 1;
+}
+
+bool EndTimerPeriod(uint32_t ms)
+{
+    return ms >= 1;
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Source of the millisecond clock. The system clock is monotonic; tests may
+// install their own to drive timing code deterministically.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    // Milliseconds, 32 bits, wrapping every 2^32 ms.
+    virtual uint32_t Now() = 0;
+    // Blocks for ms milliseconds; 0 yields the processor.
+    virtual void Sleep(uint32_t ms) = 0;
+};
+
+// Installs a clock for the whole process (null restores the system clock) and
+// returns the previous one. The caller keeps ownership.
+IClock* SetClock(IClock* clock);
+
+// Adds an offset to the system clock, so that tests can reach the 2^32 wrap.
+void SetClockOffset(uint32_t offset);
+
+// The millisecond clock (timeGetTime and GetTickCount of the engine).
+uint32_t TimeGetTime();
+
+// The tick count: the same clock as TimeGetTime here.
+uint32_t GetTickCount();
+
+// Sleeps ms milliseconds on the current clock; 0 yields.
+void Sleep(uint32_t ms);
+
+// Timer device capabilities: the finest and coarsest period in ms.
+struct TimerCaps {
+    uint32_t periodMin;
+    uint32_t periodMax;
+};
+// Always succeeds here: the system clock has millisecond resolution.
+bool GetTimerCaps(TimerCaps& caps);
+bool BeginTimerPeriod(uint32_t ms);
+bool EndTimerPeriod(uint32_t ms);
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Fails when code outside engine/platform includes SDL, FreeType, fontconfig,
+# iconv or POSIX headers. Tests are free to use POSIX for their own fixtures.
+root=${1:-.}
+cd "$root" || exit 2
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|SDL2/|ft2build|freetype|fontconfig|iconv\.h|unistd\.h|pthread\.h|fcntl\.h|dirent\.h|semaphore\.h|dlfcn\.h|signal\.h|sys/|spawn\.h|poll\.h|termios\.h)'
+hits=$(grep -rnE "$pattern" engine game tools bench --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' 2>/dev/null | grep -v '^engine/platform/')
+if [ -n "$hits" ]; then
+  echo "platform headers outside engine/platform:"
+  echo "$hits"
+  exit 1
+fi
+echo "platform boundary clean"

@@ -16,7 +16,8 @@ public:
     virtual uint32_t Pause() = 0;
     // Runs again from now; the total stays.
     virtual void Resume() = 0;
-    // The total including the running interval; keeps running.
+    // The total including the running interval; keeps running (a stopped
+    // watch stays stopped).
     virtual uint32_t Elapsed() = 0;
     // Total ms, running from now.
     virtual void StartAt(uint32_t ms) = 0;
@@ -37,8 +38,11 @@ public:
         m_Total = 0;
         m_Start = Clock();
     }
+    // A stopwatch that is not running adds nothing.
     uint32_t Stop() override
     {
+        if (m_Start == 0)
+            return 0;
         const uint32_t t = Clock() - m_Start;
         m_Total += t;
         m_Start = 0;
@@ -48,6 +52,8 @@ public:
     void Resume() override { m_Start = Clock(); }
     uint32_t Elapsed() override
     {
+        if (m_Start == 0)
+            return m_Total;
         Pause();
         Resume();
         return m_Total;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// A temp folder made once per fuzzing process and made the current
+// directory, so that engine paths relative to it reach the inputs.
+inline const std::filesystem::path& FuzzTempDir()
+{
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        std::filesystem::current_path(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(FuzzTempDir(), ec);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+inline void FuzzWriteFile(const std::string& relative, const uint8_t* data, size_t size)
+{
+    std::filesystem::path p = FuzzTempDir() / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/graphics/IImageReader.h"
+
+class CFileBase;
+
+// Largest width and height an image file may declare.
+constexpr int32_t kMaxImageDimension = 16384;
+
+struct BmpFileHeader {
+    uint16_t type;
+    uint32_t size;
+    uint16_t reserved1;
+    uint16_t reserved2;
+    uint32_t offBits;
+};
+
+struct BmpInfoHeader {
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    uint16_t planes;
+    uint16_t bitCount;
+    uint32_t compression;
+    uint32_t sizeImage;
+    int32_t xPelsPerMeter;
+    int32_t yPelsPerMeter;
+    uint32_t clrUsed;
+    uint32_t clrImportant;
+};
+
+// Reads uncompressed bottom-up BMP files of 8 (expanded to 24), 24 and 32
+// bits, and the raw alpha file of the same name with the extension ".alp"
+// (width x height bytes, rows top-down, no header). The pixel data starts
+// after the info header, at 14 + its size field (plus the 1024-byte palette
+// for 8 bits); bfOffBits is not used. Width and height must lie in
+// 1..kMaxImageDimension. Pixel data shorter than the header says leaves the
+// rest of the buffer 0; an alpha file shorter than the image gives no plane.
+class CBmpImageReader : public IImageReader {
+public:
+    CBmpImageReader() = default;
+    CBmpImageReader(const CBmpImageReader&) = delete;
+    CBmpImageReader& operator=(const CBmpImageReader&) = delete;
+    ~CBmpImageReader() override;
+
+    bool Open(const std::string& path) override;
+    void Close() override;
+    uint8_t* GetBits() override { return m_Bits; }
+    uint8_t* GetAlphaBits() override { return m_AlphaBits; }
+    int32_t GetBpp() override { return m_InfoHeader.bitCount; }
+    void GetSize(int32_t& width, int32_t& height) override;
+    int32_t GetPitch() override;
+    int32_t GetAlphaPitch() override;
+    bool DrawToDC(HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width,
+        int32_t height) override;
+
+    // Bytes per buffer row: width x bytes per pixel (8, 24, 32 bits; 0 for
+    // any other depth) rounded up to 4.
+    virtual int32_t RowBytes(int32_t bpp, int32_t width);
+    // Bytes per alpha row: the width.
+    virtual int32_t AlphaRowBytes(int32_t width);
+
+    const BmpFileHeader& GetFileHeader() const { return m_FileHeader; }
+    const BmpInfoHeader& GetInfoHeader() const { return m_InfoHeader; }
+
+protected:
+    // Reads headers and pixels from an open file; false leaves buffers for
+    // Close to free.
+    bool ReadBitmap(CFileBase& file);
+    // Reads the alpha plane for the current headers; a short file gives none.
+    void ReadAlpha(CFileBase& file);
+    // A zeroed block one byte larger than size; null when it cannot be had.
+    static uint8_t* Allocate(uint64_t size);
+    static void Free(uint8_t*& block);
+
+    BmpFileHeader m_FileHeader{};
+    BmpInfoHeader m_InfoHeader{};
+    uint8_t* m_Bits = nullptr;
+    uint8_t* m_AlphaBits = nullptr;
+};

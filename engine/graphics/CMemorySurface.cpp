@@ -1,0 +1,534 @@
+#include "engine/graphics/CMemorySurface.h"
+
+#include "engine/framework/CAppManager.h"
+#include "engine/graphics/CImageFile.h"
+#include "engine/graphics/CSurfaceRegistry.h"
+#include "engine/platform/Gdi.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr COLORREF kDefaultColorKey = 0x00FF00;
+
+// Largest pixel block: every row offset must fit the 32-bit pitch arithmetic.
+constexpr uint64_t kMaxPixelBytes = INT32_MAX;
+
+// COLORREF to pixel value and back: red and blue exchanged.
+uint32_t SwapRedBlue(uint32_t c)
+{
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16);
+}
+
+uint16_t Pack555(uint32_t b, uint32_t g, uint32_t r)
+{
+    return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+}
+
+uint16_t Pack565(uint32_t b, uint32_t g, uint32_t r)
+{
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+uint16_t Load16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+void Store16(uint8_t* p, uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+
+void Store32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+// Expands a 15 or 16-bit word to B, G, R with the low bits 0.
+void Expand16(uint16_t w, bool is565, uint8_t out[3])
+{
+    out[0] = static_cast<uint8_t>((w << 3) & 0xFF);
+    if (is565) {
+        out[1] = static_cast<uint8_t>((w >> 3) & 0xFC);
+        out[2] = static_cast<uint8_t>((w >> 8) & 0xF8);
+    } else {
+        out[1] = static_cast<uint8_t>((w >> 2) & 0xF8);
+        out[2] = static_cast<uint8_t>((w >> 7) & 0xF8);
+    }
+}
+
+// One converter: Pixel(dst, src) writes one surface pixel from one image
+// pixel. Surface row y comes from image row height - 1 - y.
+template <int DstBytes, int SrcBytes, class Pixel>
+void ConvertRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width,
+    int32_t height, Pixel pixel)
+{
+    const uint8_t* srcRow = src + static_cast<intptr_t>(height - 1) * srcPitch;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* d = dst + static_cast<intptr_t>(y) * dstPitch;
+        const uint8_t* s = srcRow;
+        for (int32_t x = 0; x < width; ++x) {
+            pixel(d, s);
+            d += DstBytes;
+            s += SrcBytes;
+        }
+        srcRow -= srcPitch;
+    }
+}
+
+template <int SrcBytes>
+void ConvertFromTrueColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcPitch,
+    int32_t width, int32_t height)
+{
+    switch (dstBpp) {
+    case 15:
+        ConvertRows<2, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
+            [](uint8_t* d, const uint8_t* s) { Store16(d, Pack555(s[0], s[1], s[2])); });
+        break;
+    case 16:
+        ConvertRows<2, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
+            [](uint8_t* d, const uint8_t* s) { Store16(d, Pack565(s[0], s[1], s[2])); });
+        break;
+    case 24:
+        ConvertRows<3, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
+            [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 3); });
+        break;
+    case 32:
+        if constexpr (SrcBytes == 4) {
+            ConvertRows<4, 4>(dst, dstPitch, src, srcPitch, width, height,
+                [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 4); });
+        } else {
+            ConvertRows<4, 3>(dst, dstPitch, src, srcPitch, width, height,
+                [](uint8_t* d, const uint8_t* s) { Store32(d, s[0] | s[1] << 8 | uint32_t(s[2]) << 16); });
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ConvertFromHighColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcBpp,
+    int32_t srcPitch, int32_t width, int32_t height)
+{
+    const bool is565 = srcBpp == 16;
+    switch (dstBpp) {
+    case 15:
+        if (is565)
+            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height, [](uint8_t* d, const uint8_t* s) {
+                uint16_t v = Load16(s);
+                Store16(d, static_cast<uint16_t>(((v >> 6) << 5) | (v & 0x1F)));
+            });
+        else
+            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height,
+                [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 2); });
+        break;
+    case 16:
+        if (is565)
+            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height,
+                [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 2); });
+        else
+            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height, [](uint8_t* d, const uint8_t* s) {
+                uint16_t v = Load16(s);
+                Store16(d, static_cast<uint16_t>(((v >> 5) << 6) | (v & 0x1F)));
+            });
+        break;
+    case 24:
+        ConvertRows<3, 2>(dst, dstPitch, src, srcPitch, width, height,
+            [is565](uint8_t* d, const uint8_t* s) { Expand16(Load16(s), is565, d); });
+        break;
+    case 32:
+        ConvertRows<4, 2>(dst, dstPitch, src, srcPitch, width, height, [is565](uint8_t* d, const uint8_t* s) {
+            uint8_t bgr[3];
+            Expand16(Load16(s), is565, bgr);
+            Store32(d, bgr[0] | bgr[1] << 8 | uint32_t(bgr[2]) << 16);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+// Any pair of depths outside 15, 16, 24 and 32 converts nothing.
+void ConvertImage(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcBpp,
+    int32_t srcPitch, int32_t width, int32_t height)
+{
+    switch (srcBpp) {
+    case 15:
+    case 16:
+        ConvertFromHighColour(dst, dstBpp, dstPitch, src, srcBpp, srcPitch, width, height);
+        break;
+    case 24:
+        ConvertFromTrueColour<3>(dst, dstBpp, dstPitch, src, srcPitch, width, height);
+        break;
+    case 32:
+        ConvertFromTrueColour<4>(dst, dstBpp, dstPitch, src, srcPitch, width, height);
+        break;
+    default:
+        break;
+    }
+}
+
+template <int Bytes, class Put>
+void FillRows(uint8_t* bits, int32_t pitch, const RECT& r, Put put)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint8_t* p = bits + static_cast<intptr_t>(y) * pitch + static_cast<intptr_t>(r.left) * Bytes;
+        for (int32_t x = r.left; x < r.right; ++x, p += Bytes)
+            put(p);
+    }
+}
+
+} // namespace
+
+CMemorySurface::CMemorySurface()
+    : m_Owner(CAppManager::GetHWnd())
+{
+}
+
+CMemorySurface::~CMemorySurface()
+{
+    CMemorySurface::Release();
+}
+
+int64_t CMemorySurface::ComputePitch(int32_t width, int32_t bpp)
+{
+    if (width < 0 || bpp <= 0)
+        return -1;
+    const int64_t bits = bpp == 15 ? 16 : bpp;
+    const int64_t pitch = ((int64_t(width) * bits / 8) + 3) & ~int64_t(3);
+    return pitch <= INT32_MAX ? pitch : -1;
+}
+
+bool CMemorySurface::Create(int32_t width, int32_t height, int32_t bpp, bool)
+{
+    if (bpp == 0)
+        bpp = platform::GetDesktopDepth();
+    Release();
+    const int64_t pitch = ComputePitch(width, bpp);
+    if (pitch < 0 || height < 0)
+        return false;
+    const uint64_t size = uint64_t(pitch) * uint64_t(height);
+    if (size > kMaxPixelBytes)
+        return false;
+    m_Bits = static_cast<uint8_t*>(std::calloc(size ? static_cast<size_t>(size) : 1, 1));
+    if (!m_Bits)
+        return false;
+    m_Bpp = bpp;
+    m_Width = width;
+    m_Height = height;
+    m_Pitch = static_cast<int32_t>(pitch);
+    FinishCreate();
+    return true;
+}
+
+void CMemorySurface::FinishCreate()
+{
+    SetColorKey(kDefaultColorKey);
+    UpdateBlitType();
+    if (m_RestoreFlag)
+        CSurfaceRegistry::Register(this, m_Owner);
+}
+
+bool CMemorySurface::Load(const std::string& pathArgument, int32_t bpp, bool needDC)
+{
+    // A copy: the argument may be this surface's own path, which Release clears.
+    const std::string path = pathArgument;
+    if (bpp == 0)
+        bpp = platform::GetDesktopDepth();
+    Release();
+    CImageFile image;
+    if (!image.Open(path)) {
+        Release();
+        return false;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    image.GetSize(width, height);
+    if (!Create(width, height, bpp, needDC)) {
+        Release();
+        return false;
+    }
+    m_Path = path;
+    if (image.GetBits())
+        ConvertImage(m_Bits, m_Bpp, m_Pitch, image.GetBits(), image.GetBpp(), image.GetPitch(), m_Width, m_Height);
+    if (image.GetAlphaBits()) {
+        const int32_t alphaPitch = image.GetAlphaPitch();
+        const size_t size = size_t(alphaPitch) * size_t(m_Height);
+        m_AlphaBits = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+        if (m_AlphaBits) {
+            std::memcpy(m_AlphaBits, image.GetAlphaBits(), size);
+            m_AlphaPitch = alphaPitch;
+            SetAlphaEnable(true);
+        }
+    }
+    SetColorKey(kDefaultColorKey);
+    return true;
+}
+
+bool CMemorySurface::ReservedOp(int32_t)
+{
+    return false;
+}
+
+void CMemorySurface::Release()
+{
+    CSurfaceRegistry::Unregister(this);
+    Unlock();
+    ReleaseDC();
+    std::free(m_Bits);
+    m_Bits = nullptr;
+    FreeAlphaPlane();
+    ResetFields();
+}
+
+void CMemorySurface::ResetFields()
+{
+    m_Width = 0;
+    m_Height = 0;
+    m_Bpp = 0;
+    m_Pitch = 0;
+    m_AlphaPitch = 0;
+    m_ColorKey = 0;
+    m_ColorKeyOn = false;
+    m_AlphaOn = false;
+    m_Path.clear();
+    m_BlitType = -1;
+}
+
+bool CMemorySurface::MakeAlphaPlane()
+{
+    if (!IsCreated())
+        return false;
+    if (m_AlphaBits)
+        return true;
+    const int32_t pitch = (m_Width + 3) & ~3;
+    const size_t size = size_t(pitch) * size_t(m_Height);
+    m_AlphaBits = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+    if (!m_AlphaBits)
+        return false;
+    m_AlphaPitch = pitch;
+    return true;
+}
+
+void CMemorySurface::FreeAlphaPlane()
+{
+    std::free(m_AlphaBits);
+    m_AlphaBits = nullptr;
+    m_AlphaPitch = 0;
+}
+
+void CMemorySurface::SetColorKeyEnable(bool on)
+{
+    m_ColorKeyOn = on;
+    UpdateBlitType();
+}
+
+void CMemorySurface::SetAlphaEnable(bool on)
+{
+    if (on)
+        MakeAlphaPlane();
+    m_AlphaOn = on;
+    UpdateBlitType();
+}
+
+void CMemorySurface::SetColorKey(COLORREF color)
+{
+    m_ColorKey = SwapRedBlue(color);
+}
+
+void CMemorySurface::GetSize(int32_t& width, int32_t& height)
+{
+    width = m_Width;
+    height = m_Height;
+}
+
+HBITMAP CMemorySurface::GetBitmap()
+{
+    return nullptr;
+}
+
+HDC CMemorySurface::GetDC()
+{
+    return nullptr;
+}
+
+void CMemorySurface::ReleaseDC()
+{
+}
+
+bool CMemorySurface::Lock()
+{
+    return IsCreated();
+}
+
+void CMemorySurface::Unlock()
+{
+}
+
+void CMemorySurface::FillAll(COLORREF color)
+{
+    Fill(color, RECT{0, 0, m_Width, m_Height});
+}
+
+void CMemorySurface::Fill(COLORREF color, const RECT& rect)
+{
+    if (!IsCreated())
+        return;
+    const RECT r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_Width),
+        std::min(rect.bottom, m_Height)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    const uint32_t v = SwapRedBlue(color);
+    const uint32_t b = v & 0xFF;
+    const uint32_t g = (v >> 8) & 0xFF;
+    const uint32_t red = (v >> 16) & 0xFF;
+    switch (m_Bpp) {
+    case 15: {
+        const uint16_t w = static_cast<uint16_t>(((red & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+        FillRows<2>(m_Bits, m_Pitch, r, [w](uint8_t* p) { Store16(p, w); });
+        break;
+    }
+    case 16: {
+        const uint16_t w = static_cast<uint16_t>(((red & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+        FillRows<2>(m_Bits, m_Pitch, r, [w](uint8_t* p) { Store16(p, w); });
+        break;
+    }
+    case 24:
+        FillRows<3>(m_Bits, m_Pitch, r, [b, g, red](uint8_t* p) {
+            p[0] = static_cast<uint8_t>(b);
+            p[1] = static_cast<uint8_t>(g);
+            p[2] = static_cast<uint8_t>(red);
+        });
+        break;
+    case 32:
+        FillRows<4>(m_Bits, m_Pitch, r, [v](uint8_t* p) { Store32(p, v); });
+        break;
+    default:
+        break;
+    }
+}
+
+void CMemorySurface::FillAlphaAll(uint8_t alpha)
+{
+    FillAlpha(alpha, RECT{0, 0, m_Width, m_Height});
+}
+
+void CMemorySurface::FillAlpha(uint8_t alpha, const RECT& rect)
+{
+    if (!MakeAlphaPlane())
+        return;
+    const RECT r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_Width),
+        std::min(rect.bottom, m_Height)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        std::memset(m_AlphaBits + static_cast<intptr_t>(y) * m_AlphaPitch + r.left, alpha, size_t(r.right - r.left));
+}
+
+void CMemorySurface::CopyAlpha(ISurface* source, const RECT& destRect, const RECT& sourceRect)
+{
+    if (!IsCreated() || !source || !source->HasAlphaPlane() || !MakeAlphaPlane())
+        return;
+    const uint8_t* sourcePlane = source->GetAlphaBits();
+    if (!sourcePlane)
+        return;
+    int64_t dl = destRect.left, dt = destRect.top, dr = destRect.right, db = destRect.bottom;
+    int64_t sl = sourceRect.left, st = sourceRect.top, sr = sourceRect.right, sb = sourceRect.bottom;
+    if (dl < 0) {
+        sl -= dl;
+        dl = 0;
+    }
+    if (dt < 0) {
+        st -= dt;
+        dt = 0;
+    }
+    if (sl < 0) {
+        dl -= sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        dt -= st;
+        st = 0;
+    }
+    if (dr > m_Width)
+        sr -= dr - m_Width;
+    if (db > m_Height)
+        sb -= db - m_Height;
+    int32_t sourceWidth = 0;
+    int32_t sourceHeight = 0;
+    source->GetSize(sourceWidth, sourceHeight);
+    sr = std::min<int64_t>(sr, sourceWidth);
+    sb = std::min<int64_t>(sb, sourceHeight);
+    // Never past either plane, whatever the destination rectangle says.
+    const int64_t columns = std::min(sr - sl, int64_t(m_Width) - dl);
+    const int64_t rows = std::min(sb - st, int64_t(m_Height) - dt);
+    if (columns <= 0 || rows <= 0)
+        return;
+    const int32_t sourcePitch = source->GetAlphaPitch();
+    for (int64_t i = 0; i < rows; ++i) {
+        std::memcpy(m_AlphaBits + (dt + i) * m_AlphaPitch + dl, sourcePlane + (st + i) * sourcePitch + sl,
+            size_t(columns));
+    }
+}
+
+bool CMemorySurface::Restore()
+{
+    if (!IsCreated())
+        return false;
+    const uint32_t colorKey = m_ColorKey;
+    const bool colorKeyOn = m_ColorKeyOn;
+    const bool alphaOn = m_AlphaOn;
+    if (!m_Path.empty()) {
+        const std::string path = m_Path;
+        if (!Load(path, 0, false))
+            return false;
+    } else {
+        const int32_t width = m_Width;
+        const int32_t height = m_Height;
+        const bool hadAlpha = HasAlphaPlane();
+        if (!Create(width, height, 0, false))
+            return false;
+        if (hadAlpha)
+            FillAlphaAll(255);
+    }
+    m_ColorKey = colorKey;
+    SetColorKeyEnable(colorKeyOn);
+    SetAlphaEnable(alphaOn);
+    return true;
+}
+
+void CMemorySurface::UpdateBlitType()
+{
+    if (!IsCreated()) {
+        m_BlitType = -1;
+        return;
+    }
+    int32_t type = 0;
+    switch (m_Bpp) {
+    case 15:
+        type = 0;
+        break;
+    case 16:
+        type = 4;
+        break;
+    case 24:
+        type = 8;
+        break;
+    case 32:
+        type = 12;
+        break;
+    default:
+        m_BlitType = -1;
+        return;
+    }
+    if (m_AlphaOn && m_AlphaBits)
+        type += 2;
+    else if (m_ColorKeyOn)
+        type += 1;
+    m_BlitType = type;
+}

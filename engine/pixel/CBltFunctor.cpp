@@ -1,0 +1,77 @@
+#include "engine/pixel/CBltFunctor.h"
+
+#include "engine/graphics/ISurface.h"
+#include "engine/pixel/BlendKernels.h"
+#include "engine/pixel/BltClip.h"
+#include "engine/pixel/CRuleBlitter.h"
+#include "engine/pixel/CRuleMask.h"
+
+void BltNormal(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t param1, int32_t param2)
+{
+    DispatchBlendKernel(dest, src, dstPt, srcRect, clipRect, param1, param2);
+    const RECT touched = CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
+    if (dest)
+        dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2, touched);
+}
+
+void BltNormalMode1(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t param1, int32_t param2)
+{
+    DispatchBlendKernel(dest, src, dstPt, srcRect, clipRect, param1, param2);
+    const RECT touched = CalcBltRectOf(dest, src, dstPt, srcRect, clipRect, param1, param2);
+    if (dest)
+        dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2, touched);
+}
+
+void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const RECT& clipRect, int32_t param1, int32_t param2)
+{
+    switch (mode) {
+    case 0:
+        BltNormal(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        break;
+    case 1:
+        BltNormalMode1(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        break;
+    case 4: {
+        CRuleBlitter(&BlitRuleMask).BltRule(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        if (dest)
+            dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
+                CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2));
+        break;
+    }
+    default:
+        // The other effect modes arrive with their kernels.
+        break;
+    }
+}
+
+RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const RECT& clipRect, int32_t param1, int32_t param2)
+{
+    switch (mode) {
+    case 0:
+    case 1:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+        return CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
+    case 10: {
+        const int32_t n = param2;
+        const POINT p{dstPt.x - n / 2, dstPt.y - n / 2};
+        const RECT s{srcRect.left, srcRect.top, srcRect.right + n, srcRect.bottom + n};
+        return CalcBltRect(dest, src, p, s, clipRect, param1, param2);
+    }
+    default:
+        // Modes 2 and 3 report their rotated bounds, which arrive with the
+        // rotation kernel.
+        return RECT{0, 0, 0, 0};
+    }
+}

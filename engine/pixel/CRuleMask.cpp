@@ -1,0 +1,123 @@
+#include "engine/pixel/CRuleMask.h"
+
+#include "engine/graphics/ISurface.h"
+#include "engine/pixel/CSurfaceLockGuard.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+CRuleMask TransitionRuleMask;
+CRuleMask BlitRuleMask;
+
+void CRuleMask::Clear()
+{
+    m_Map.reset();
+    m_Width = 0;
+    m_Height = 0;
+    m_Stride = 0;
+}
+
+void CRuleMask::SetSoftness(int softness)
+{
+    m_Softness = static_cast<uint8_t>(std::clamp(softness, 0, 255));
+}
+
+void CRuleMask::GetSize(int* width, int* height) const
+{
+    if (width)
+        *width = m_Width;
+    if (height)
+        *height = m_Height;
+}
+
+namespace {
+
+// Walks the map and the picture in step: level (x, y) from pixel
+// (x mod pictureWidth, y mod pictureHeight).
+template <class Level>
+void Convert(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height, int pictureWidth,
+    int pictureHeight, int bytes, Level level)
+{
+    int sy = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bits + static_cast<ptrdiff_t>(pitch) * sy;
+        uint8_t* out = map + static_cast<ptrdiff_t>(stride) * y;
+        int sx = 0;
+        for (int x = 0; x < width; ++x) {
+            out[x] = level(row + static_cast<ptrdiff_t>(sx) * bytes);
+            if (++sx == pictureWidth)
+                sx = 0;
+        }
+        if (++sy == pictureHeight)
+            sy = 0;
+    }
+}
+
+} // namespace
+
+void CRuleMask::ConvertFrom16(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
+    int pictureWidth, int pictureHeight)
+{
+    Convert(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 2,
+        [](const uint8_t* p) { return static_cast<uint8_t>((p[0] & 0x1F) << 3); });
+}
+
+void CRuleMask::ConvertFrom24(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
+    int pictureWidth, int pictureHeight)
+{
+    Convert(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 3,
+        [](const uint8_t* p) { return p[0]; });
+}
+
+void CRuleMask::ConvertFrom32(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
+    int pictureWidth, int pictureHeight)
+{
+    Convert(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 4,
+        [](const uint8_t* p) { return p[0]; });
+}
+
+bool CRuleMask::CreateFromSurface(ISurface* surface, int width, int height)
+{
+    Clear();
+    if (!surface || width < 0 || height < 0)
+        return false;
+    int32_t sw = 0, sh = 0;
+    surface->GetSize(sw, sh);
+    if (sw <= 0 || sh <= 0)
+        return false;
+    const int w = width ? width : sw;
+    const int h = height ? height : sh;
+    const int64_t stride = (static_cast<int64_t>(w) + 3) & ~int64_t{3};
+    if (stride > INT32_MAX)
+        return false;
+    std::unique_ptr<uint8_t[]> map(new (std::nothrow) uint8_t[static_cast<size_t>(stride) * h]);
+    if (!map)
+        return false;
+
+    CSurfaceLockGuard lock(surface);
+    const uint8_t* bits = lock.IsLocked() ? surface->GetBits() : nullptr;
+    if (!bits)
+        return false;
+    const int pitch = surface->GetPitch();
+    const int s = static_cast<int>(stride);
+    switch (surface->GetBpp()) {
+    case 15:
+    case 16:
+        ConvertFrom16(map.get(), bits, s, pitch, w, h, sw, sh);
+        break;
+    case 24:
+        ConvertFrom24(map.get(), bits, s, pitch, w, h, sw, sh);
+        break;
+    case 32:
+        ConvertFrom32(map.get(), bits, s, pitch, w, h, sw, sh);
+        break;
+    default:
+        return false;
+    }
+    m_Map = std::move(map);
+    m_Width = w;
+    m_Height = h;
+    m_Stride = s;
+    return true;
+}

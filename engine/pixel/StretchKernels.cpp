@@ -1,0 +1,534 @@
+#include "engine/pixel/BltStretch.h"
+
+#include "engine/graphics/ISurface.h"
+#include "engine/pixel/BlendKernels.h"
+#include "engine/pixel/BlendPixel.h"
+#include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/PixelFormat.h"
+#include "engine/pixel/StretchGeometry.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+inline uint16_t Load16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+inline void Store16(uint8_t* p, uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
+
+inline uint32_t Load32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Per-depth pixel rules. Key is the colour key in the form IsKey compares:
+// a packed 16-bit pixel, the low 24 bits, or the whole 32-bit value.
+// Split and Join take a pixel apart into three 8-bit components and put an
+// interpolated one together (5- and 6-bit fields enter as 8c and 4c and are
+// cut back; a 32-bit result gets byte 3 = 0).
+struct Px555 {
+    static constexpr int kBytes = 2;
+    static uint32_t Key(uint32_t key)
+    {
+        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
+        return PackRgb555(bgr);
+    }
+    static bool IsKey(const uint8_t* p, uint32_t key) { return Load16(p) == key; }
+    static void Blend(uint8_t* d, const uint8_t* s, int a)
+    {
+        uint16_t dv = Load16(d), sv = Load16(s);
+        BlendPixel555(&dv, &sv, a);
+        Store16(d, dv);
+    }
+    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha555(d, s, D, a); }
+    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
+    {
+        BlendPixelAlphaFade555(d, s, D, a, g);
+    }
+    static void Split(const uint8_t* p, int c[3])
+    {
+        const int v = Load16(p);
+        c[0] = (v >> 7) & 0xF8;
+        c[1] = (v >> 2) & 0xF8;
+        c[2] = (v << 3) & 0xFF;
+    }
+    static void Join(const int c[3], uint8_t* p)
+    {
+        Store16(p, static_cast<uint16_t>(((c[0] & 0xF8) << 7) | ((c[1] & 0xF8) << 2) | (c[2] >> 3)));
+    }
+};
+
+struct Px565 {
+    static constexpr int kBytes = 2;
+    static uint32_t Key(uint32_t key)
+    {
+        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
+        return PackRgb565(bgr);
+    }
+    static bool IsKey(const uint8_t* p, uint32_t key) { return Load16(p) == key; }
+    static void Blend(uint8_t* d, const uint8_t* s, int a)
+    {
+        uint16_t dv = Load16(d), sv = Load16(s);
+        BlendPixel565(&dv, &sv, a);
+        Store16(d, dv);
+    }
+    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha565(d, s, D, a); }
+    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
+    {
+        BlendPixelAlphaFade565(d, s, D, a, g);
+    }
+    static void Split(const uint8_t* p, int c[3])
+    {
+        const int v = Load16(p);
+        c[0] = (v >> 8) & 0xF8;
+        c[1] = (v >> 3) & 0xFC;
+        c[2] = (v << 3) & 0xFF;
+    }
+    static void Join(const int c[3], uint8_t* p)
+    {
+        Store16(p, static_cast<uint16_t>(((c[0] & 0xF8) << 8) | ((c[1] & 0xFC) << 3) | (c[2] >> 3)));
+    }
+};
+
+struct Px24 {
+    static constexpr int kBytes = 3;
+    static uint32_t Key(uint32_t key) { return key & 0xFFFFFF; }
+    static bool IsKey(const uint8_t* p, uint32_t key)
+    {
+        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) == key;
+    }
+    static void Blend(uint8_t* d, const uint8_t* s, int a) { BlendPixel24(d, s, a); }
+    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha24(d, s, D, a); }
+    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
+    {
+        BlendPixelAlphaFade24(d, s, D, a, g);
+    }
+    static void Split(const uint8_t* p, int c[3])
+    {
+        c[0] = p[0];
+        c[1] = p[1];
+        c[2] = p[2];
+    }
+    static void Join(const int c[3], uint8_t* p)
+    {
+        p[0] = static_cast<uint8_t>(c[0]);
+        p[1] = static_cast<uint8_t>(c[1]);
+        p[2] = static_cast<uint8_t>(c[2]);
+    }
+};
+
+struct Px32 {
+    static constexpr int kBytes = 4;
+    static uint32_t Key(uint32_t key) { return key; }
+    static bool IsKey(const uint8_t* p, uint32_t key) { return Load32(p) == key; }
+    static void Blend(uint8_t* d, const uint8_t* s, int a) { BlendPixel32(d, s, a); }
+    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha32(d, s, D, a); }
+    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
+    {
+        BlendPixelAlphaFade32(d, s, D, a, g);
+    }
+    static void Split(const uint8_t* p, int c[3])
+    {
+        c[0] = p[0];
+        c[1] = p[1];
+        c[2] = p[2];
+    }
+    static void Join(const int c[3], uint8_t* p)
+    {
+        p[0] = static_cast<uint8_t>(c[0]);
+        p[1] = static_cast<uint8_t>(c[1]);
+        p[2] = static_cast<uint8_t>(c[2]);
+        p[3] = 0;
+    }
+};
+
+// What a drawn pixel gets, one rule per kernel family: s is the sample (a
+// source pixel or an interpolated colour), a its alpha for the alpha-plane
+// families, D the destination's alpha byte for the alpha-to-alpha families,
+// g the call's opacity.
+struct CopyRule {
+    static constexpr bool kKey = false, kSrcAlpha = false, kDstAlpha = false;
+    template <class Px>
+    static void Apply(uint8_t* d, const uint8_t* s, int, uint8_t*, int)
+    {
+        std::memcpy(d, s, Px::kBytes);
+    }
+};
+
+struct BlendRule {
+    static constexpr bool kKey = false, kSrcAlpha = false, kDstAlpha = false;
+    template <class Px>
+    static void Apply(uint8_t* d, const uint8_t* s, int, uint8_t*, int g)
+    {
+        Px::Blend(d, s, g);
+    }
+};
+
+struct KeyCopyRule : CopyRule {
+    static constexpr bool kKey = true;
+};
+
+struct KeyBlendRule : BlendRule {
+    static constexpr bool kKey = true;
+};
+
+struct AlphaRule {
+    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = false;
+    template <class Px>
+    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t*, int)
+    {
+        Px::Blend(d, s, a);
+    }
+};
+
+struct AlphaFadeRule {
+    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = false;
+    template <class Px>
+    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t*, int g)
+    {
+        const int w = a + g - 255;
+        if (w > 0)
+            Px::Blend(d, s, w);
+    }
+};
+
+struct AlphaToAlphaRule {
+    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = true;
+    template <class Px>
+    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t* D, int)
+    {
+        Px::Over(d, s, D, a);
+    }
+};
+
+struct AlphaToAlphaFadeRule {
+    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = true;
+    template <class Px>
+    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t* D, int g)
+    {
+        Px::OverFade(d, s, D, a, g);
+    }
+};
+
+// Everything a kernel needs, read while both surfaces are locked.
+struct StretchArgs {
+    uint8_t* dst;
+    int32_t dstPitch;
+    uint8_t* dstAlpha; // null unless the family writes the destination's plane
+    int32_t dstAlphaPitch;
+    const uint8_t* src;
+    int32_t srcPitch;
+    const uint8_t* srcAlpha; // null unless the family reads the source's plane
+    int32_t srcAlphaPitch;
+    int32_t dstW, dstH, srcW, srcH;
+    RECT dstRect, srcRect, clipRect;
+    int alpha; // 0..255
+    uint32_t key; // in the form of the source depth's IsKey
+};
+
+bool VisibleSpans(const StretchArgs& a, StretchSpan& sx, StretchSpan& sy)
+{
+    const StretchAxis ax{a.dstRect.left, a.dstRect.right, a.srcRect.left, a.srcRect.right, a.clipRect.left,
+        a.clipRect.right, a.dstW, a.srcW};
+    const StretchAxis ay{a.dstRect.top, a.dstRect.bottom, a.srcRect.top, a.srcRect.bottom, a.clipRect.top,
+        a.clipRect.bottom, a.dstH, a.srcH};
+    return CalcStretchSpan(ax, sx) && CalcStretchSpan(ay, sy);
+}
+
+inline uint8_t* At(uint8_t* base, int32_t pitch, int64_t x, int64_t y, int bytes)
+{
+    return base + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * bytes;
+}
+
+inline const uint8_t* At(const uint8_t* base, int32_t pitch, int64_t x, int64_t y, int bytes)
+{
+    return base + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * bytes;
+}
+
+// Point sampling: pixel (x, y) of the visible area takes source pixel
+// (src.left + (ax >> 16), src.top + (ay >> 16)).
+template <class Px, class Rule>
+void NearestKernel(const StretchArgs& a)
+{
+    constexpr int B = Px::kBytes;
+    StretchSpan sx, sy;
+    if (!VisibleSpans(a, sx, sy))
+        return;
+    const int32_t count = sx.last - sx.first + 1;
+    const std::ptrdiff_t left = a.srcRect.left;
+    uint32_t ay = sy.pos0;
+    for (int32_t y = sy.first; y <= sy.last; ++y, ay += sy.step) {
+        const int64_t row = static_cast<int64_t>(a.srcRect.top) + (ay >> 16);
+        uint8_t* d = At(a.dst, a.dstPitch, sx.first, y, B);
+        const uint8_t* s = At(a.src, a.srcPitch, 0, row, B);
+        const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, row, 1) : nullptr;
+        uint8_t* da = Rule::kDstAlpha ? At(a.dstAlpha, a.dstAlphaPitch, sx.first, y, 1) : nullptr;
+        uint32_t ax = sx.pos0;
+        for (int32_t i = 0; i < count; ++i, ax += sx.step, d += B) {
+            const std::ptrdiff_t x0 = left + static_cast<std::ptrdiff_t>(ax >> 16);
+            const uint8_t* p = s + x0 * B;
+            if constexpr (Rule::kKey) {
+                if (Px::IsKey(p, a.key))
+                    continue;
+            }
+            Rule::template Apply<Px>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
+                a.alpha);
+        }
+    }
+}
+
+inline int Lerp(int from, int to, int f)
+{
+    return from + (((to - from) * f) >> 16);
+}
+
+// Bilinear sampling over the 2 x 2 block at each position; a row whose lower
+// neighbour would leave the sampled extent takes its pixels whole from the
+// extent's last row, and a column whose right neighbour would leave it takes
+// the extent's last column whole.
+template <class Px, class Rule>
+void BilinearKernel(const StretchArgs& a)
+{
+    constexpr int B = Px::kBytes;
+    StretchSpan sx, sy;
+    if (!VisibleSpans(a, sx, sy))
+        return;
+    const int64_t extentW = std::min(a.srcRect.right, a.srcW) - static_cast<int64_t>(a.srcRect.left);
+    const int64_t extentH = std::min(a.srcRect.bottom, a.srcH) - static_cast<int64_t>(a.srcRect.top);
+    const int32_t count = sx.last - sx.first + 1;
+    const std::ptrdiff_t left = a.srcRect.left;
+    const std::ptrdiff_t lastColumn = left + static_cast<std::ptrdiff_t>(extentW) - 1;
+    uint8_t colour[4];
+    uint32_t ay = sy.pos0;
+    for (int32_t y = sy.first; y <= sy.last; ++y, ay += sy.step) {
+        const int64_t y0 = ay >> 16;
+        const int fy = static_cast<int>(ay & 0xFFFF);
+        uint8_t* d = At(a.dst, a.dstPitch, sx.first, y, B);
+        uint8_t* da = Rule::kDstAlpha ? At(a.dstAlpha, a.dstAlphaPitch, sx.first, y, 1) : nullptr;
+        uint32_t ax = sx.pos0;
+        if (y0 + 1 >= extentH) {
+            const int64_t row = a.srcRect.top + extentH - 1;
+            const uint8_t* s = At(a.src, a.srcPitch, 0, row, B);
+            const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, row, 1) : nullptr;
+            for (int32_t i = 0; i < count; ++i, ax += sx.step, d += B) {
+                const std::ptrdiff_t x0 = left + static_cast<std::ptrdiff_t>(ax >> 16);
+                const uint8_t* p = s + x0 * B;
+                if constexpr (Rule::kKey) {
+                    if (Px::IsKey(p, a.key))
+                        continue;
+                }
+                Rule::template Apply<Px>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
+                    a.alpha);
+            }
+            continue;
+        }
+        const int64_t row = a.srcRect.top + y0;
+        const uint8_t* s0 = At(a.src, a.srcPitch, 0, row, B);
+        const uint8_t* s1 = s0 + a.srcPitch;
+        const uint8_t* sa0 = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, row, 1) : nullptr;
+        const uint8_t* sa1 = Rule::kSrcAlpha ? sa0 + a.srcAlphaPitch : nullptr;
+        for (int32_t i = 0; i < count; ++i, ax += sx.step, d += B) {
+            const int64_t offset = ax >> 16;
+            uint8_t* dAlpha = Rule::kDstAlpha ? da + i : nullptr;
+            if (offset + 1 >= extentW) {
+                const uint8_t* p = s0 + lastColumn * B;
+                if constexpr (Rule::kKey) {
+                    if (Px::IsKey(p, a.key))
+                        continue;
+                }
+                Rule::template Apply<Px>(d, p, Rule::kSrcAlpha ? sa0[lastColumn] : 0, dAlpha, a.alpha);
+                continue;
+            }
+            const std::ptrdiff_t x0 = left + static_cast<std::ptrdiff_t>(offset);
+            const int fx = static_cast<int>(ax & 0xFFFF);
+            const uint8_t* tl = s0 + x0 * B;
+            const uint8_t* bl = s1 + x0 * B;
+            if constexpr (Rule::kKey) {
+                if (Px::IsKey(tl, a.key) || Px::IsKey(tl + B, a.key) || Px::IsKey(bl, a.key)
+                    || Px::IsKey(bl + B, a.key))
+                    continue;
+            }
+            int ctl[3], ctr[3], cbl[3], cbr[3], c[3];
+            Px::Split(tl, ctl);
+            Px::Split(tl + B, ctr);
+            Px::Split(bl, cbl);
+            Px::Split(bl + B, cbr);
+            for (int k = 0; k < 3; ++k)
+                c[k] = Lerp(Lerp(ctl[k], ctr[k], fx), Lerp(cbl[k], cbr[k], fx), fy);
+            Px::Join(c, colour);
+            int sampled = 0;
+            if constexpr (Rule::kSrcAlpha)
+                sampled = Lerp(Lerp(sa0[x0], sa0[x0 + 1], fx), Lerp(sa1[x0], sa1[x0 + 1], fx), fy);
+            Rule::template Apply<Px>(d, colour, sampled, dAlpha, a.alpha);
+        }
+    }
+}
+
+enum class SourceFamily { Opaque, Key, Alpha, AlphaToAlpha };
+
+template <bool Bilinear, class Px, class Rule>
+void RunKernel(const StretchArgs& a)
+{
+    if constexpr (Bilinear)
+        BilinearKernel<Px, Rule>(a);
+    else
+        NearestKernel<Px, Rule>(a);
+}
+
+// The kernel for the source's depth: Fast at alpha 255, General below.
+template <bool Bilinear, class Fast, class General>
+void RunForDepth(const StretchArgs& a, int32_t bpp)
+{
+    const bool fast = a.alpha == 255;
+    switch (bpp) {
+    case 15:
+        fast ? RunKernel<Bilinear, Px555, Fast>(a) : RunKernel<Bilinear, Px555, General>(a);
+        break;
+    case 16:
+        fast ? RunKernel<Bilinear, Px565, Fast>(a) : RunKernel<Bilinear, Px565, General>(a);
+        break;
+    case 24:
+        fast ? RunKernel<Bilinear, Px24, Fast>(a) : RunKernel<Bilinear, Px24, General>(a);
+        break;
+    case 32:
+        fast ? RunKernel<Bilinear, Px32, Fast>(a) : RunKernel<Bilinear, Px32, General>(a);
+        break;
+    default:
+        break;
+    }
+}
+
+uint32_t KeyForDepth(uint32_t key, int32_t bpp)
+{
+    switch (bpp) {
+    case 15:
+        return Px555::Key(key);
+    case 16:
+        return Px565::Key(key);
+    case 24:
+        return Px24::Key(key);
+    default:
+        return Px32::Key(key);
+    }
+}
+
+using Runner = void (*)(const StretchArgs&, int32_t bpp);
+
+// The frame of every family entry: sizes, locks (destination first, released
+// last), the depth check and the planes the family needs.
+void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, SourceFamily family, Runner run)
+{
+    if (!dest || !src)
+        return;
+    StretchArgs a{};
+    dest->GetSize(a.dstW, a.dstH);
+    src->GetSize(a.srcW, a.srcH);
+    a.dstRect = dstRect;
+    a.srcRect = srcRect;
+    a.clipRect = clipRect;
+    a.alpha = std::clamp(alpha, 0, 255);
+
+    CSurfaceLockGuard destLock(dest);
+    if (!destLock.IsLocked())
+        return;
+    CSurfaceLockGuard srcLock(src);
+    if (!srcLock.IsLocked())
+        return;
+    const int32_t bpp = src->GetBpp();
+    const int bytes = BytesPerPixel(bpp);
+    // The kernels write pixels of the source's size; another size would run
+    // past the destination's rows.
+    if (bytes == 0 || bytes != BytesPerPixel(dest->GetBpp()))
+        return;
+    a.dst = dest->GetBits();
+    a.src = src->GetBits();
+    if (!a.dst || !a.src)
+        return;
+    a.dstPitch = dest->GetPitch();
+    a.srcPitch = src->GetPitch();
+    if (family == SourceFamily::Key)
+        a.key = KeyForDepth(src->GetColorKey(), bpp);
+    if (family == SourceFamily::Alpha || family == SourceFamily::AlphaToAlpha) {
+        a.srcAlpha = src->GetAlphaBits();
+        a.srcAlphaPitch = src->GetAlphaPitch();
+        if (!a.srcAlpha)
+            return;
+    }
+    if (family == SourceFamily::AlphaToAlpha) {
+        a.dstAlpha = dest->GetAlphaBits();
+        a.dstAlphaPitch = dest->GetAlphaPitch();
+        if (!a.dstAlpha)
+            return;
+    }
+    run(a, bpp);
+}
+
+} // namespace
+
+void StretchNearestOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Opaque,
+        RunForDepth<false, CopyRule, BlendRule>);
+}
+
+void StretchNearestKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Key,
+        RunForDepth<false, KeyCopyRule, KeyBlendRule>);
+}
+
+void StretchNearestAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Alpha,
+        RunForDepth<false, AlphaRule, AlphaFadeRule>);
+}
+
+void StretchNearestAlphaToAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::AlphaToAlpha,
+        RunForDepth<false, AlphaToAlphaRule, AlphaToAlphaFadeRule>);
+}
+
+void StretchBilinearOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Opaque,
+        RunForDepth<true, CopyRule, BlendRule>);
+}
+
+void StretchBilinearKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Key,
+        RunForDepth<true, KeyCopyRule, KeyBlendRule>);
+}
+
+void StretchBilinearAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Alpha,
+        RunForDepth<true, AlphaRule, AlphaFadeRule>);
+}
+
+void StretchBilinearAlphaToAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+    const RECT& clipRect, int32_t alpha, int32_t)
+{
+    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::AlphaToAlpha,
+        RunForDepth<true, AlphaToAlphaRule, AlphaToAlphaFadeRule>);
+}

@@ -1,0 +1,235 @@
+#include "engine/framework/CAppBase.h"
+#include "engine/framework/CAppMain.h"
+#include "engine/framework/CAppManager.h"
+#include "engine/framework/CFrameAppBase.h"
+#include "engine/framework/CThreadRegistry.h"
+#include "engine/framework/CWindowDesc.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the default loop and records what the application thread saw.
+class TestApp : public CFrameAppBase {
+public:
+    void OnSetupWindow(CWindowDesc& desc) override
+    {
+        desc.wc.className = className;
+        desc.windowStyle |= WS_MAXIMIZEBOX;
+    }
+    bool CanClose() override
+    {
+        ++closeQuestions;
+        if (box) {
+            // A modal box pumps messages: a second close arrives meanwhile.
+            Close();
+            PumpMessages();
+            return platform::MessageBox(GetHWnd(), "quit?", "test", MB_YESNO) == IDYES;
+        }
+        return allowClose;
+    }
+    void Main() override
+    {
+        sawWindow = CAppManager::GetHWnd() == GetHWnd() && GetHWnd() != nullptr;
+        CAppBase::Main();
+    }
+    void OnExit() override { exited = true; }
+
+    std::string className = "TestAppWindow";
+    std::atomic<int> closeQuestions{0};
+    std::atomic<bool> allowClose{true};
+    std::atomic<bool> sawWindow{false};
+    std::atomic<bool> exited{false};
+    bool box = false;
+};
+
+class Answer : public platform::IMessageBoxBackend {
+public:
+    explicit Answer(int id) : m_Id(id) {}
+    int Show(HWND, const std::string& text, const std::string&, uint32_t type) override
+    {
+        lastText = text;
+        lastType = type;
+        return m_Id;
+    }
+    std::string lastText;
+    uint32_t lastType = 0;
+
+private:
+    int m_Id;
+};
+
+TEST(AppBase, RunOpensTheWindowOnItsThreadAndCloseEndsIt)
+{
+    TestApp app;
+    ASSERT_TRUE(app.Run());
+    ASSERT_NE(app.GetHWnd(), nullptr);
+    EXPECT_EQ(platform::GetWindowThreadId(app.GetHWnd()), app.GetAppThread().GetThreadId());
+    SIZE client = app.GetWindow()->GetClientSize();
+    EXPECT_EQ(client.cx, 800);
+    EXPECT_EQ(client.cy, 600);
+    app.Close();
+    CThreadRegistry::Get().WaitAll();
+    EXPECT_TRUE(app.sawWindow);
+    EXPECT_TRUE(app.exited);
+    EXPECT_EQ(app.closeQuestions, 1);
+    EXPECT_EQ(app.GetHWnd(), nullptr);
+    EXPECT_EQ(CAppManager::GetApp(), nullptr);
+}
+
+TEST(AppBase, RefusedCloseKeepsRunningAndForceCloseDoesNotAsk)
+{
+    TestApp app;
+    app.allowClose = false;
+    ASSERT_TRUE(app.Run());
+    app.Close();
+    while (app.closeQuestions == 0)
+        platform::Sleep(1);
+    platform::Sleep(50);
+    EXPECT_TRUE(app.GetAppThread().IsRunning());
+    app.ForceClose();
+    CThreadRegistry::Get().WaitAll();
+    EXPECT_EQ(app.closeQuestions, 1);
+}
+
+TEST(AppBase, CloseDuringTheQuestionIsSwallowed)
+{
+    for (int answer : {IDNO, IDYES}) {
+        Answer backend(answer);
+        platform::SetMessageBoxBackend(&backend);
+        TestApp app;
+        app.box = true;
+        ASSERT_TRUE(app.Run());
+        app.Close();
+        while (app.closeQuestions == 0)
+            platform::Sleep(1);
+        platform::Sleep(50);
+        EXPECT_EQ(app.closeQuestions, 1) << answer;
+        EXPECT_EQ(backend.lastType, MB_YESNO);
+        EXPECT_EQ(app.GetAppThread().IsRunning(), answer == IDNO);
+        if (answer == IDNO)
+            app.ForceClose();
+        CThreadRegistry::Get().WaitAll();
+        platform::SetMessageBoxBackend(nullptr);
+    }
+}
+
+TEST(AppBase, WindowThatCannotBeMadeFailsRunAndTheRegistryEmpties)
+{
+    TestApp app;
+    app.className = "";
+    EXPECT_FALSE(app.Run());
+    EXPECT_EQ(app.GetWindow(), nullptr);
+    CThreadRegistry::Get().WaitAll();
+    EXPECT_EQ(CThreadRegistry::Get().GetCount(), 0u);
+}
+
+// Records the quit message the window's destruction leaves behind.
+class QuitWatcher : public TestApp {
+public:
+    void PumpMessages() override
+    {
+        platform::Msg msg;
+        while (platform::PeekMessage(&msg, nullptr, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                sawQuit = true;
+            platform::DispatchMessage(&msg);
+        }
+    }
+    std::atomic<bool> sawQuit{false};
+};
+
+class Sleeper : public CThread {
+public:
+    void Run() override
+    {
+        while (IsRunning())
+            Sleep(5);
+    }
+};
+
+// The registry's StopAll works once per process, and ctest runs each case
+// in a process of its own.
+TEST(AppBase, QuitOnDestroy)
+{
+    for (bool quitOnDestroy : {true, false}) {
+        Sleeper other;
+        ASSERT_TRUE(other.Start());
+        QuitWatcher app;
+        app.SetQuitOnDestroy(quitOnDestroy);
+        ASSERT_TRUE(app.Run());
+        app.Close();
+        // The application and timer threads leave; the other one stays
+        // unless the application stopped it.
+        while (CThreadRegistry::Get().GetCount() > 1)
+            platform::Sleep(2);
+        EXPECT_EQ(app.sawQuit, quitOnDestroy);
+        EXPECT_EQ(other.IsRunning(), !quitOnDestroy) << quitOnDestroy;
+        other.Join();
+        CThreadRegistry::Get().WaitAll();
+    }
+}
+
+// Answers Supports* and binding checks from the application thread.
+class ProbeApp : public CAppBase {
+public:
+    void Main() override
+    {
+        {
+            CAppMain main;
+            boundApp = main.GetApp() == this;
+            boundWindow = main.GetHWnd() == GetHWnd();
+            registered = CAppManager::GetMain() == &main;
+            for (int32_t depth : {0, 15, 16, 24, 32, 8})
+                supports.push_back(main.SupportsDepth(depth));
+            fullScreen = main.SetFullScreen(24) && main.IsFullScreen() && main.GetFullScreenDepth() == 24;
+            main.SetFullScreen(0);
+        }
+        unregistered = CAppManager::GetMain() == nullptr;
+        Quit();
+    }
+    bool boundApp = false, boundWindow = false, registered = false, unregistered = false, fullScreen = false;
+    std::vector<bool> supports;
+};
+
+TEST(AppMain, BindsToTheThreadsApplicationAndMeasuresDepths)
+{
+    ProbeApp app;
+    ASSERT_TRUE(app.Run());
+    CThreadRegistry::Get().WaitAll();
+    EXPECT_TRUE(app.boundApp);
+    EXPECT_TRUE(app.boundWindow);
+    EXPECT_TRUE(app.registered);
+    EXPECT_TRUE(app.unregistered);
+    EXPECT_TRUE(app.fullScreen);
+    EXPECT_EQ(app.supports, (std::vector<bool>{true, false, true, true, true, false}));
+}
+
+TEST(AppMain, ExecuteWithoutApplicationEndsAtOnce)
+{
+    CAppMain main;
+    EXPECT_EQ(main.GetApp(), nullptr);
+    EXPECT_FALSE(main.SupportsDepth(16));
+    EXPECT_TRUE(main.SupportsDepth(0));
+    EXPECT_FALSE(main.Execute());
+    EXPECT_FALSE(main.SetFullScreen(16));
+    EXPECT_FALSE(main.IsFullScreen());
+}
+
+TEST(MessageBox, TextReachesTheBackendAsUtf8)
+{
+    Answer backend(IDYES);
+    platform::SetMessageBoxBackend(&backend);
+    EXPECT_EQ(platform::MessageBox(nullptr, "\x82\xA0", "c", MB_YESNO), IDYES);
+    EXPECT_EQ(backend.lastText, "\xE3\x81\x82"); // あ
+    platform::SetMessageBoxBackend(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo program is built into bin/ beside tests/.
+fs::path DemoPath()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "windowdemo";
+}
+
+std::string RunCommand(const std::string& command, int* status)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        *status = -1;
+        return out;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    *status = ::pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(AppWindowDemo, OpensAnswersCloseAndShutsDownInOrderUnderX)
+{
+    if (!fs::exists(DemoPath()))
+        GTEST_SKIP() << "windowdemo not built";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run not installed";
+    int status = 0;
+    // Leak checks stay with the headless tests: the X and GL client
+    // libraries keep allocations of their own until exit.
+    std::string out = RunCommand("env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 "
+                                 "timeout 60 xvfb-run -a " +
+                              DemoPath().string() + " close fullscreen 2>/dev/null",
+                          &status);
+    EXPECT_EQ(status, 0) << out;
+    // "running" comes from the main thread once the window exists, so it
+    // may come before or after the application thread's first line.
+    std::vector<std::string> lines = Lines(out);
+    auto running = std::find(lines.begin(), lines.end(), "running");
+    ASSERT_NE(running, lines.end()) << out;
+    EXPECT_LE(running - lines.begin(), 1);
+    lines.erase(running);
+    const std::vector<std::string> expected = {
+        "window 800x600 on application thread yes driver x11",
+        "screen mode 32",
+        "full screen on depth 32 desktop 32",
+        "screen mode 0",
+        "windowed 800x600 depth 0",
+        "close requested",
+        "close answered",
+        "loop ended",
+        "main destroyed",
+        "exit hook",
+        "threads ended",
+        "application destroyed",
+        "instance destroyed",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
+{
+    if (!fs::exists(DemoPath()))
+        GTEST_SKIP() << "windowdemo not built";
+    fs::path dir = fs::temp_directory_path() / ("velkaro-instance-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    fs::copy_file(DemoPath(), dir / "a" / "windowdemo", fs::copy_options::overwrite_existing);
+    fs::copy_file(DemoPath(), dir / "b" / "windowdemo", fs::copy_options::overwrite_existing);
+    // The holder keeps its mutex until its standard input closes.
+    FILE* holder = ::popen(((dir / "a" / "windowdemo").string() + " instance hold > " +
+                            (dir / "held").string()).c_str(), "w");
+    ASSERT_NE(holder, nullptr);
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream in(dir / "held");
+        std::string word;
+        if (in >> word && word == "first")
+            break;
+        ::usleep(10000);
+    }
+    int status = 0;
+    EXPECT_EQ(RunCommand((dir / "a" / "windowdemo").string() + " instance", &status), "second\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunCommand((dir / "b" / "windowdemo").string() + " instance", &status), "first\n");
+    EXPECT_EQ(status, 0);
+    ::pclose(holder);
+    EXPECT_EQ(RunCommand((dir / "a" / "windowdemo").string() + " instance", &status), "first\n");
+    fs::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "engine/platform/SharedMemory.h"
+#include "engine/system/CSharedMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string UniqueName(const char* tag)
+{
+    return std::string("VelkaroTest_") + tag + "_" + std::to_string(::getpid());
+}
+
+bool AllBytes(const void* p, size_t n, uint8_t value)
+{
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i) {
+        if (b[i] != value)
+            return false;
+    }
+    return true;
+}
+
+int WaitChild(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST(SharedMemory, MapWithoutBlockIsNullAndDoesNotBlock)
+{
+    CSharedMemory memory;
+    EXPECT_EQ(memory.Map(), nullptr);
+    memory.Unmap();
+    EXPECT_FALSE(memory.Open(UniqueName("missing")));
+    EXPECT_EQ(memory.Map(), nullptr);
+    memory.Unmap();
+}
+
+TEST(SharedMemory, NewBlockReadsZerosAndJoinKeepsTheCreatorsSize)
+{
+    const std::string name = UniqueName("join");
+    CSharedMemory a;
+    ASSERT_TRUE(a.Create(name, 544, 0));
+    EXPECT_EQ(a.GetName(), name);
+    void* view = a.Map();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(AllBytes(view, 544, 0));
+    std::memset(view, 0x5A, 544);
+    a.Unmap();
+    // Another process joins with another size and sees the same block.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        CSharedMemory b;
+        if (!b.Create(name, 16, 0) || b.GetSize() != 544)
+            ::_exit(1);
+        void* v = b.Map();
+        bool ok = v && AllBytes(v, 544, 0x5A);
+        b.Unmap();
+        CSharedMemory c;
+        bool opened = c.Open(name);
+        ::_exit(ok && opened ? 0 : 2);
+    }
+    EXPECT_EQ(WaitChild(pid), 0);
+}
+
+TEST(SharedMemory, LastCloseRemovesTheBlock)
+{
+    const std::string name = UniqueName("last");
+    {
+        CSharedMemory a, b;
+        ASSERT_TRUE(a.Create(name, 64, 0));
+        ASSERT_TRUE(b.Open(name));
+        std::memset(a.Map(), 0x11, 64);
+        a.Unmap();
+        a.Close();
+        void* v = b.Map();
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(AllBytes(v, 64, 0x11)); // still there while b has it
+        b.Unmap();
+    }
+    CSharedMemory fresh;
+    EXPECT_FALSE(fresh.Open(name));
+    ASSERT_TRUE(fresh.Create(name, 64, 0));
+    void* v = fresh.Map();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(AllBytes(v, 64, 0));
+    fresh.Unmap();
+}
+
+TEST(SharedMemory, BlockOfDeadUsersStartsAgainFromZeros)
+{
+    const std::string name = UniqueName("dead");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        auto* m = new CSharedMemory; // never closed: the process dies holding it
+        if (!m->Create(name, 32, 0))
+            ::_exit(1);
+        std::memset(m->Map(), 0x77, 32);
+        m->Unmap();
+        ::_exit(0);
+    }
+    ASSERT_EQ(WaitChild(pid), 0);
+    CSharedMemory m;
+    ASSERT_TRUE(m.Create(name, 32, 0));
+    void* v = m.Map();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(AllBytes(v, 32, 0));
+    m.Unmap();
+}
+
+// Each side fills the whole block with its own byte, one byte at a time
+// with pauses, and checks that the block it mapped was never half written.
+TEST(SharedMemory, TwoProcessesTakingTurnsNeverSeeAHalfWrittenBlock)
+{
+    const std::string name = UniqueName("turns");
+    constexpr size_t kSize = 256;
+    auto side = [&](uint8_t mine, int rounds) {
+        CSharedMemory m;
+        if (!m.Create(name, kSize, 0))
+            return false;
+        bool ok = true;
+        for (int r = 0; r < rounds; ++r) {
+            auto* b = static_cast<uint8_t*>(m.Map());
+            if (!b)
+                return false;
+            for (size_t i = 1; i < kSize; ++i)
+                ok = ok && b[i] == b[0];
+            for (size_t i = 0; i < kSize; ++i) {
+                b[i] = mine;
+                if (i % 64 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            m.Unmap();
+        }
+        return ok;
+    };
+    CSharedMemory keep; // keeps the block alive across both sides
+    ASSERT_TRUE(keep.Create(name, kSize, 0));
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(side(0xBB, 40) ? 0 : 3);
+    EXPECT_TRUE(side(0xAA, 40));
+    EXPECT_EQ(WaitChild(pid), 0);
+}
+
+TEST(SharedMemory, KilledHolderFreesTheMutex)
+{
+    const std::string name = UniqueName("killed");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        CSharedMemory m;
+        if (!m.Create(name, 16, 0) || !m.Map())
+            ::_exit(1);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        for (;;)
+            ::pause(); // holds the mapping and its mutex until killed
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    CSharedMemory m;
+    ASSERT_TRUE(m.Create(name, 16, 0));
+    ::kill(pid, SIGKILL);
+    WaitChild(pid);
+    EXPECT_NE(m.Map(), nullptr); // returns once the holder is gone
+    m.Unmap();
+}
+
+TEST(SharedMemory, MapTwiceThenUnmapLeavesNoMutexHeld)
+{
+    const std::string name = UniqueName("twice");
+    CSharedMemory m;
+    ASSERT_TRUE(m.Create(name, 16, 0));
+    ASSERT_NE(m.Map(), nullptr);
+    ASSERT_NE(m.Map(), nullptr);
+    m.Unmap();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        CSharedMemory other;
+        if (!other.Create(name, 16, 0))
+            ::_exit(1);
+        // Would wait for ever if the parent still held the mutex.
+        ::alarm(10);
+        bool ok = other.Map() != nullptr;
+        other.Unmap();
+        ::_exit(ok ? 0 : 2);
+    }
+    EXPECT_EQ(WaitChild(pid), 0);
+}
+
+TEST(SharedMemory, AnyNameIsValid)
+{
+    CSharedMemory m;
+    std::string name = UniqueName("odd") + "/with\\slashes and \x83\x5C";
+    ASSERT_TRUE(m.Create(name, 8, 0));
+    EXPECT_NE(m.Map(), nullptr);
+    m.Unmap();
+    EXPECT_EQ(platform::SharedMappingPath(name).find('/', 1), std::string::npos);
+}
+
+} // namespace

@@ -68,7 +68,8 @@ public:
     // source, and the whole of this surface as the clip. param1 is an opacity
     // (256 opaque), param2 a progress, size or angle by mode.
 
-    // Mode blits: same sizes go through the mode's blit; other sizes stretch.
+    // Mode blits: same sizes go through the mode's blit; other sizes stretch
+    // (mode 0 nearest, mode 1 bilinear, any other mode draws nothing).
     void Blt(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, const RECT& clipRect,
         int32_t param1, int32_t param2);
     void BltRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1,
@@ -94,10 +95,36 @@ public:
         int32_t param2);
     RECT BltAtGetRect(int32_t mode, ISurface* source, int32_t x, int32_t y, int32_t param1, int32_t param2);
 
+    // Transitions of a kind -1..34 from the old to the new picture into this
+    // surface at progress 0..1024; the region is width x height at the three
+    // points. Old and new must not be null and the clip must be valid; the
+    // sizes must be above 0. The Clip and All forms use points (0, 0) and
+    // this surface's size, All also the whole of it as the clip.
+    void BltTransition(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX, int32_t destY,
+        int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height, const RECT& clipRect,
+        int32_t progress);
+    void BltTransitionClip(int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect,
+        int32_t progress);
+    void BltTransitionAll(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t progress);
+    // The rectangle the transition of the same name would change, without
+    // drawing; (0, 0, 0, 0) when old or new is null. Nothing else is checked.
+    RECT BltTransitionGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX, int32_t destY,
+        int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height, const RECT& clipRect,
+        int32_t progress);
+    RECT BltTransitionClipGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect,
+        int32_t progress);
+    RECT BltTransitionAllGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t progress);
+
     // Opacity blits at alpha (256 opaque).
     void Draw(ISurface* source, int32_t x, int32_t y, int32_t alpha);
     void DrawRect(ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t alpha);
     void DrawClip(ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, const RECT& clipRect, int32_t alpha);
+    // Same sizes make the opacity blit; other sizes stretch, bilinear when the
+    // source's m_SmoothStretch is set, else nearest.
+    void DrawStretchClip(
+        ISurface* source, const RECT& destRect, const RECT& sourceRect, const RECT& clipRect, int32_t alpha);
+    void DrawStretchRect(ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t alpha);
+    void DrawStretch(ISurface* source, const RECT& destRect, int32_t alpha);
 
 protected:
     // Replaces the implementation by a new one for needDC, with the handle's

@@ -1,6 +1,7 @@
 #include "engine/graphics/CSurface.h"
 
 #include "engine/pixel/CBltFunctor.h"
+#include "engine/pixel/SurfaceStretch.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ RECT WholeOf(ISurface* surface)
     return RECT{0, 0, w, h};
 }
 
+// Widths and heights in 64 bits: the twins take unchecked rects.
 bool SameSize(const RECT& a, const RECT& b)
 {
-    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+    return int64_t{a.right} - a.left == int64_t{b.right} - b.left
+        && int64_t{a.bottom} - a.top == int64_t{b.bottom} - b.top;
 }
 
 } // namespace
@@ -31,7 +34,8 @@ void CSurface::Blt(int32_t mode, ISurface* source, const RECT& destRect, const R
     CBltFunctor functor;
     if (SameSize(destRect, sourceRect))
         functor.DispatchBlt(mode, this, source, POINT{destRect.left, destRect.top}, sourceRect, clipRect, param1, param2);
-    // Other sizes stretch; the stretch kernels arrive with their own entry.
+    else
+        functor.DispatchStretch(mode, this, source, destRect, sourceRect, clipRect, param1, param2);
 }
 
 void CSurface::BltRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1,
@@ -80,7 +84,7 @@ RECT CSurface::BltGetRect(int32_t mode, ISurface* source, const RECT& destRect, 
     if (SameSize(destRect, sourceRect))
         return CBltFunctor().GetBltRect(
             mode, this, source, POINT{destRect.left, destRect.top}, sourceRect, clipRect, param1, param2);
-    return RECT{0, 0, 0, 0};
+    return CBltFunctor().GetStretchRect(mode, this, source, destRect, sourceRect, clipRect, param1, param2);
 }
 
 RECT CSurface::BltRectGetRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect,
@@ -141,4 +145,20 @@ void CSurface::DrawClip(
     if (!source || !IsValid(sourceRect) || !IsValid(clipRect))
         return;
     BltNormal(this, source, POINT{x, y}, sourceRect, clipRect, alpha, 0);
+}
+
+void CSurface::DrawStretchClip(
+    ISurface* source, const RECT& destRect, const RECT& sourceRect, const RECT& clipRect, int32_t alpha)
+{
+    ::DrawStretchClip(this, source, destRect, sourceRect, clipRect, alpha);
+}
+
+void CSurface::DrawStretchRect(ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t alpha)
+{
+    ::DrawStretchRect(this, source, destRect, sourceRect, alpha);
+}
+
+void CSurface::DrawStretch(ISurface* source, const RECT& destRect, int32_t alpha)
+{
+    ::DrawStretch(this, source, destRect, alpha);
 }

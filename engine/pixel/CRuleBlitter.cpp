@@ -12,6 +12,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -148,21 +154,40 @@ void RuleKernel(const WipeRows& r, const uint8_t (&levels)[256], uint32_t key)
     }
 }
 
-template <Source Kind>
-void RunRuleKernel(int bpp, const WipeRows& r, const uint8_t (&levels)[256], uint32_t key)
+template <class D>
+void RuleKernelOpaque(const WipeRows& r, const uint8_t (&levels)[256])
+{
+    RuleKernel<D, Source::Opaque>(r, levels, 0);
+}
+
+template <class D>
+void RuleKernelKey(const WipeRows& r, const uint8_t (&levels)[256], uint32_t key)
+{
+    RuleKernel<D, Source::Key>(r, levels, D::KeyOf(key));
+}
+
+template <class D>
+void RuleKernelAlpha(const WipeRows& r, const uint8_t (&levels)[256])
+{
+    RuleKernel<D, Source::Alpha>(r, levels, 0);
+}
+
+// Calls body with the pixel operations of a depth; other depths draw nothing.
+template <class Body>
+void ByDepth(int bpp, Body body)
 {
     switch (bpp) {
     case 15:
-        RuleKernel<R555, Kind>(r, levels, R555::KeyOf(key));
+        body(R555{});
         break;
     case 16:
-        RuleKernel<R565, Kind>(r, levels, R565::KeyOf(key));
+        body(R565{});
         break;
     case 24:
-        RuleKernel<R24, Kind>(r, levels, key);
+        body(R24{});
         break;
     case 32:
-        RuleKernel<R32, Kind>(r, levels, key);
+        body(R32{});
         break;
     default:
         break;
@@ -182,6 +207,40 @@ struct FadeRows {
     int32_t height;
 };
 
+#if defined(__SSE2__)
+// x / 255 truncated, for x = 0..65025 in 16-bit lanes: (x + 1 + (x >> 8)) >> 8.
+inline __m128i Div255(__m128i x)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// CrossFadePixel32 on four pixels, weight byte i of weights for pixel i.
+inline __m128i CrossFade4x32(__m128i o, __m128i n, __m128i d, uint32_t weights)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i w = _mm_cvtsi32_si128(static_cast<int>(weights));
+    w = _mm_unpacklo_epi8(w, w);
+    w = _mm_unpacklo_epi16(w, w); // each weight in the four bytes of its pixel
+    const __m128i full = _mm_set1_epi16(255);
+    auto mix = [&](__m128i ob, __m128i nb, __m128i take) {
+        const __m128i keep = _mm_sub_epi16(full, take);
+        return _mm_add_epi16(Div255(_mm_mullo_epi16(ob, keep)), Div255(_mm_mullo_epi16(nb, take)));
+    };
+    const __m128i lo = mix(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(n, zero), _mm_unpacklo_epi8(w, zero));
+    const __m128i hi = mix(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(n, zero), _mm_unpackhi_epi8(w, zero));
+    const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i out = Select(fourth, d, _mm_packus_epi16(lo, hi));
+    out = Select(_mm_cmpeq_epi8(w, _mm_set1_epi8(-1)), n, out);
+    // Weight 0 and equal pixels give the old pixel.
+    return Select(_mm_or_si128(_mm_cmpeq_epi8(w, zero), _mm_cmpeq_epi32(o, n)), o, out);
+}
+#endif
+
 template <class D>
 void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
 {
@@ -190,7 +249,20 @@ void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
     const uint8_t* n = r.newRow;
     const uint8_t* m = r.mask;
     for (int32_t y = 0; y < r.height; ++y) {
-        for (int32_t x = 0; x < r.width; ++x)
+        int32_t x = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<D, R32>) {
+            for (; x + 4 <= r.width; x += 4) {
+                const uint32_t weights = levels[m[x]] | (levels[m[x + 1]] << 8) | (levels[m[x + 2]] << 16)
+                    | (static_cast<uint32_t>(levels[m[x + 3]]) << 24);
+                const auto load = [x](const uint8_t* row) {
+                    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
+                };
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), CrossFade4x32(load(o), load(n), load(d), weights));
+            }
+        }
+#endif
+        for (; x < r.width; ++x)
             D::Fade(d + x * D::kBytes, o + x * D::kBytes, n + x * D::kBytes, levels[m[x]]);
         d += r.dstPitch;
         o += r.oldPitch;
@@ -210,6 +282,39 @@ const uint8_t* MaskAt(const CRuleMask& mask, const POINT& p, const POINT& origin
 {
     return mask.GetMap() + (static_cast<ptrdiff_t>(p.x) - origin.x)
         + (static_cast<ptrdiff_t>(p.y) - origin.y) * mask.GetStride();
+}
+
+// The two locks of a wipe, released source first.
+struct WipeLocks {
+    std::optional<CSurfaceLockGuard> dest;
+    std::optional<CSurfaceLockGuard> src;
+};
+
+// Locks the destination, then the source, and finds the rows of the area
+// (without the source's alpha plane) and the source's depth; false draws
+// nothing (depths of different widths, a failed lock, no pixels).
+bool LockWipe(const CRuleMask& mask, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const POINT& origin, WipeLocks& locks, WipeRows& rows, int& bpp)
+{
+    bpp = src->GetBpp();
+    const int bytes = BytesPerPixel(bpp);
+    // A kernel of the source's width would run past the destination's rows.
+    if (bytes == 0 || bytes != BytesPerPixel(dest->GetBpp()))
+        return false;
+    locks.dest.emplace(dest);
+    if (!locks.dest->IsLocked())
+        return false;
+    locks.src.emplace(src);
+    if (!locks.src->IsLocked())
+        return false;
+    uint8_t* destBits = dest->GetBits();
+    uint8_t* srcBits = src->GetBits();
+    if (!destBits || !srcBits)
+        return false;
+    rows = WipeRows{PixelAt(destBits, dest->GetPitch(), dstPt.x, dstPt.y, bytes), dest->GetPitch(),
+        PixelAt(srcBits, src->GetPitch(), srcRect.left, srcRect.top, bytes), src->GetPitch(), nullptr, 0,
+        MaskAt(mask, dstPt, origin), mask.GetStride(), srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
+    return true;
 }
 
 } // namespace
@@ -243,46 +348,67 @@ void CRuleBlitter::BltRule(ISurface* dest, ISurface* src, const POINT& dstPt, co
     ClipBlt(dest, src, p, s, clipRect, alpha, d);
     if (s.right - s.left <= 0 || s.bottom - s.top <= 0)
         return;
-
-    const int kind = src->GetBlitType() & 3;
-    if (kind == 3)
-        return;
-    const int bpp = src->GetBpp();
-    const int bytes = BytesPerPixel(bpp);
-    // A kernel of the source's width would run past the destination's rows.
-    if (bytes == 0 || bytes != BytesPerPixel(dest->GetBpp()))
-        return;
-
-    CSurfaceLockGuard destLock(dest);
-    if (!destLock.IsLocked())
-        return;
-    CSurfaceLockGuard srcLock(src);
-    if (!srcLock.IsLocked())
-        return;
-    uint8_t* destBits = dest->GetBits();
-    uint8_t* srcBits = src->GetBits();
-    const uint8_t* srcAlpha = kind == 2 ? src->GetAlphaBits() : nullptr;
-    if (!destBits || !srcBits || (kind == 2 && !srcAlpha))
-        return;
-
-    uint8_t levels[256];
-    BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
-    const int32_t srcAlphaPitch = kind == 2 ? src->GetAlphaPitch() : 0;
-    const WipeRows rows{PixelAt(destBits, dest->GetPitch(), p.x, p.y, bytes), dest->GetPitch(),
-        PixelAt(srcBits, src->GetPitch(), s.left, s.top, bytes), src->GetPitch(),
-        srcAlpha ? srcAlpha + static_cast<ptrdiff_t>(s.top) * srcAlphaPitch + s.left : nullptr, srcAlphaPitch,
-        MaskAt(*m_Mask, p, dstPt), m_Mask->GetStride(), s.right - s.left, s.bottom - s.top};
-    switch (kind) {
+    const int32_t opacity = std::clamp(alpha, 0, 255);
+    const int32_t progress = ClampProgress(d);
+    switch (src->GetBlitType() & 3) {
     case 0:
-        RunRuleKernel<Source::Opaque>(bpp, rows, levels, 0);
+        BltRuleOpaque(dest, src, p, s, dstPt, opacity, progress);
         break;
     case 1:
-        RunRuleKernel<Source::Key>(bpp, rows, levels, src->GetColorKey());
+        BltRuleKey(dest, src, p, s, dstPt, opacity, progress);
+        break;
+    case 2:
+        BltRuleAlpha(dest, src, p, s, dstPt, opacity, progress);
         break;
     default:
-        RunRuleKernel<Source::Alpha>(bpp, rows, levels, 0);
         break;
     }
+}
+
+void CRuleBlitter::BltRuleOpaque(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const POINT& origin, int32_t alpha, int32_t d) const
+{
+    WipeLocks locks;
+    WipeRows rows{};
+    int bpp = 0;
+    if (!LockWipe(*m_Mask, dest, src, dstPt, srcRect, origin, locks, rows, bpp))
+        return;
+    uint8_t levels[256];
+    BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
+    ByDepth(bpp, [&](auto depth) { RuleKernelOpaque<decltype(depth)>(rows, levels); });
+}
+
+void CRuleBlitter::BltRuleKey(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const POINT& origin, int32_t alpha, int32_t d) const
+{
+    WipeLocks locks;
+    WipeRows rows{};
+    int bpp = 0;
+    if (!LockWipe(*m_Mask, dest, src, dstPt, srcRect, origin, locks, rows, bpp))
+        return;
+    const uint32_t key = src->GetColorKey();
+    uint8_t levels[256];
+    BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
+    ByDepth(bpp, [&](auto depth) { RuleKernelKey<decltype(depth)>(rows, levels, key); });
+}
+
+void CRuleBlitter::BltRuleAlpha(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const POINT& origin, int32_t alpha, int32_t d) const
+{
+    WipeLocks locks;
+    WipeRows rows{};
+    int bpp = 0;
+    if (!LockWipe(*m_Mask, dest, src, dstPt, srcRect, origin, locks, rows, bpp))
+        return;
+    const uint8_t* plane = src->GetAlphaBits();
+    if (!plane)
+        return;
+    const int32_t planePitch = src->GetAlphaPitch();
+    uint8_t levels[256];
+    BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
+    rows.srcAlpha = plane + static_cast<ptrdiff_t>(srcRect.top) * planePitch + srcRect.left;
+    rows.srcAlphaPitch = planePitch;
+    ByDepth(bpp, [&](auto depth) { RuleKernelAlpha<decltype(depth)>(rows, levels); });
 }
 
 void CRuleBlitter::TransRuleFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
@@ -300,12 +426,16 @@ void CRuleBlitter::TransRuleFade(ISurface* dest, ISurface* oldPicture, ISurface*
     ClipTransition(dest, oldPicture, newPicture, dp, op, np, sz, clip);
     if (sz.cx <= 0 || sz.cy <= 0)
         return;
+    const int32_t progress = ClampProgress(d);
     if ((dest->GetBlitType() & 3) != 0)
         return;
-    const int bytes = BytesPerPixel(bpp);
-    if (bytes == 0)
-        return;
+    TransRuleFadeDraw(dest, oldPicture, newPicture, dp, op, np, dstPt, sz, progress);
+}
 
+void CRuleBlitter::TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurface* newPicture,
+    const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const POINT& origin, const SIZE& size,
+    int32_t d) const
+{
     CSurfaceLockGuard destLock(dest);
     if (!destLock.IsLocked())
         return;
@@ -315,32 +445,19 @@ void CRuleBlitter::TransRuleFade(ISurface* dest, ISurface* oldPicture, ISurface*
     CSurfaceLockGuard newLock(newPicture);
     if (!newLock.IsLocked())
         return;
+    const int bpp = oldPicture->GetBpp();
+    const int bytes = BytesPerPixel(bpp);
     uint8_t* destBits = dest->GetBits();
     uint8_t* oldBits = oldPicture->GetBits();
     uint8_t* newBits = newPicture->GetBits();
-    if (!destBits || !oldBits || !newBits)
+    if (bytes == 0 || !destBits || !oldBits || !newBits)
         return;
 
     uint8_t levels[256];
     BuildLevels(levels, m_Mask->GetSoftness(), d, 255);
-    const FadeRows rows{PixelAt(destBits, dest->GetPitch(), dp.x, dp.y, bytes),
-        PixelAt(oldBits, oldPicture->GetPitch(), op.x, op.y, bytes),
-        PixelAt(newBits, newPicture->GetPitch(), np.x, np.y, bytes), dest->GetPitch(), oldPicture->GetPitch(),
-        newPicture->GetPitch(), MaskAt(*m_Mask, dp, dstPt), m_Mask->GetStride(), sz.cx, sz.cy};
-    switch (bpp) {
-    case 15:
-        RuleFadeKernel<R555>(rows, levels);
-        break;
-    case 16:
-        RuleFadeKernel<R565>(rows, levels);
-        break;
-    case 24:
-        RuleFadeKernel<R24>(rows, levels);
-        break;
-    case 32:
-        RuleFadeKernel<R32>(rows, levels);
-        break;
-    default:
-        break;
-    }
+    const FadeRows rows{PixelAt(destBits, dest->GetPitch(), dstPt.x, dstPt.y, bytes),
+        PixelAt(oldBits, oldPicture->GetPitch(), oldPt.x, oldPt.y, bytes),
+        PixelAt(newBits, newPicture->GetPitch(), newPt.x, newPt.y, bytes), dest->GetPitch(), oldPicture->GetPitch(),
+        newPicture->GetPitch(), MaskAt(*m_Mask, dstPt, origin), m_Mask->GetStride(), size.cx, size.cy};
+    ByDepth(bpp, [&](auto depth) { RuleFadeKernel<decltype(depth)>(rows, levels); });
 }

@@ -48,5 +48,19 @@ public:
     static void BuildLevels(uint8_t (&levels)[256], int softness, int32_t d, int32_t alpha);
 
 private:
+    // The wipe of a clipped, non-empty area for each kind of source; origin
+    // is the caller's unclipped destination point, where the mask's level
+    // (0, 0) lies. alpha and d are clamped already.
+    void BltRuleOpaque(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const POINT& origin,
+        int32_t alpha, int32_t d) const;
+    void BltRuleKey(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const POINT& origin,
+        int32_t alpha, int32_t d) const;
+    void BltRuleAlpha(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const POINT& origin,
+        int32_t alpha, int32_t d) const;
+    // Locks the three surfaces and runs the old picture's depth's kernel over
+    // the clipped region.
+    void TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+        const POINT& oldPt, const POINT& newPt, const POINT& origin, const SIZE& size, int32_t d) const;
+
     const CRuleMask* m_Mask;
 };

@@ -6,15 +6,59 @@
 #include "engine/pixel/CrossFadeKernels.h"
 #include "engine/pixel/TransitionClip.h"
 
+#include <array>
+
 namespace {
 
 constexpr int32_t kFirstKind = -1;
 constexpr int32_t kLastKind = 34;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
+using TransitionStep = void (*)(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);
+
+void FillWhite(ISurface* dest, ISurface*, ISurface*, const POINT&, const POINT&, const POINT&, const SIZE&,
+    const RECT&, int32_t)
+{
+    if (dest)
+        dest->FillAll(kWhite);
+}
+
+void RuleFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt, const POINT& oldPt,
+    const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress)
+{
+    CRuleBlitter(&TransitionRuleMask)
+        .TransRuleFade(dest, oldPicture, newPicture, dstPt, oldPt, newPt, size, clip, progress);
+}
+
+struct Kind {
+    // Null while the kind's step is not built: such a kind draws and tells
+    // nothing, like kind 0.
+    TransitionStep step;
+    // The step tells the destination itself as its last action (kinds 24
+    // and up), so the dispatcher does not.
+    bool stepTells;
+};
+
+// Indexed by kind + 1.
+constexpr std::array<Kind, kLastKind - kFirstKind + 1> kKinds = [] {
+    std::array<Kind, kLastKind - kFirstKind + 1> kinds{};
+    for (int32_t kind = 24; kind <= kLastKind; ++kind)
+        kinds[kind + 1].stepTells = true;
+    kinds[-1 + 1].step = FillWhite;
+    kinds[1 + 1].step = TransCrossFade;
+    kinds[2 + 1].step = RuleFade;
+    return kinds;
+}();
+
 bool IsKnownKind(int32_t kind)
 {
     return kind >= kFirstKind && kind <= kLastKind;
+}
+
+bool IsBuilt(int32_t kind)
+{
+    return IsKnownKind(kind) && kKinds[kind + 1].step != nullptr;
 }
 
 } // namespace
@@ -23,25 +67,11 @@ void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISur
     const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip,
     int32_t progress)
 {
-    if (!IsKnownKind(kind) || kind == 0)
+    if (!IsBuilt(kind))
         return;
-    switch (kind) {
-    case -1:
-        if (dest)
-            dest->FillAll(kWhite);
-        break;
-    case 1:
-        TransCrossFade(dest, oldPicture, newPicture, dstPt, oldPt, newPt, size, clip, progress);
-        break;
-    case 2:
-        CRuleBlitter(&TransitionRuleMask)
-            .TransRuleFade(dest, oldPicture, newPicture, dstPt, oldPt, newPt, size, clip, progress);
-        break;
-    default:
-        // Kinds 3..34 arrive with their steps.
-        return;
-    }
-    if (!dest)
+    const Kind& entry = kKinds[kind + 1];
+    entry.step(dest, oldPicture, newPicture, dstPt, oldPt, newPt, size, clip, progress);
+    if (entry.stepTells || !dest)
         return;
     const RECT touched = CalcTransitionRect(dest, oldPicture, newPicture, dstPt, oldPt, newPt, size, clip);
     dest->OnTransitionBlt(oldPicture, newPicture, &dstPt, &oldPt, &newPt, &size, &clip, progress, touched);

@@ -155,8 +155,9 @@ inline uint32_t MmxFactor(int32_t progress)
     return k < 0 ? 0 : k >= 255 ? 256 : static_cast<uint32_t>(k);
 }
 
+// The plain kernels: every pixel by the depth's pixel rule.
 template <class F>
-void FadePlain16(const FadeRows& r, int32_t progress)
+void CrossFadeKernel16(const FadeRows& r, int32_t progress)
 {
     const int a = PlainWeight(progress);
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
@@ -166,7 +167,7 @@ void FadePlain16(const FadeRows& r, int32_t progress)
 }
 
 template <int Bytes>
-void FadePlain8(const FadeRows& r, int32_t progress)
+void CrossFadeKernel8(const FadeRows& r, int32_t progress)
 {
     const int a = PlainWeight(progress);
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
@@ -182,7 +183,7 @@ void FadePlain8(const FadeRows& r, int32_t progress)
 // 15 and 16 bits: groups of four pixels mixed per field, the last w & 3
 // pixels by the table rule.
 template <class F, bool Prefetch>
-void FadeMmx16(const FadeRows& r, int32_t progress)
+void MultiplyKernel16(const FadeRows& r, int32_t progress)
 {
     const uint32_t k = MmxFactor(progress);
     const int tailWeight = static_cast<int>(std::min<uint32_t>(k, 255));
@@ -205,14 +206,14 @@ void FadeMmx16(const FadeRows& r, int32_t progress)
                 Store16(d + i * 2, Mix16<F>(Load16(o + i * 2), Load16(n + i * 2), k));
         }
         for (; x < r.width; ++x)
-            Store16(d + x * 2, Mix16<F>(Load16(o + x * 2), Load16(n + x * 2), k));
+            Store16(d + x * 2, F::Pixel(Load16(o + x * 2), Load16(n + x * 2), tailWeight));
     });
 }
 
 // 24 bits: the row as a stream of bytes, eight a step, every byte mixed the
 // same way (the last (3w) & 7 bytes one by one).
 template <bool Prefetch>
-void FadeMmx24(const FadeRows& r, int32_t progress)
+void MultiplyKernel24(const FadeRows& r, int32_t progress)
 {
     const uint32_t k = MmxFactor(progress);
     const int32_t bytes = r.width * 3;
@@ -242,7 +243,7 @@ void FadeMmx24(const FadeRows& r, int32_t progress)
 // 32 bits: pairs of pixels with all four bytes mixed, the last pixel of an
 // odd row by the table rule.
 template <bool Prefetch>
-void FadeMmx32(const FadeRows& r, int32_t progress)
+void MultiplyKernel32(const FadeRows& r, int32_t progress)
 {
     const uint32_t k = MmxFactor(progress);
     const int tailWeight = static_cast<int>(std::min<uint32_t>(k, 255));
@@ -271,13 +272,13 @@ void FadeMmx32(const FadeRows& r, int32_t progress)
 
 using FadeKernel = void (*)(const FadeRows&, int32_t);
 
-// [depth 15, 16, 24, 32][path plain, MMX, MMX with prefetch]
-constexpr FadeKernel kKernels[4][3] = {
-    {FadePlain16<F555>, FadeMmx16<F555, false>, FadeMmx16<F555, true>},
-    {FadePlain16<F565>, FadeMmx16<F565, false>, FadeMmx16<F565, true>},
-    {FadePlain8<3>, FadeMmx24<false>, FadeMmx24<true>},
-    {FadePlain8<4>, FadeMmx32<false>, FadeMmx32<true>},
-};
+// The twelve kernels by depth 15, 16, 24, 32.
+constexpr FadeKernel CrossFadeKernel[4] = {
+    CrossFadeKernel16<F555>, CrossFadeKernel16<F565>, CrossFadeKernel8<3>, CrossFadeKernel8<4>};
+constexpr FadeKernel CrossFadeKernelMmx[4] = {MultiplyKernel16<F555, false>, MultiplyKernel16<F565, false>,
+    MultiplyKernel24<false>, MultiplyKernel32<false>};
+constexpr FadeKernel CrossFadeKernelPrefetch[4] = {MultiplyKernel16<F555, true>, MultiplyKernel16<F565, true>,
+    MultiplyKernel24<true>, MultiplyKernel32<true>};
 
 int DepthIndex(int bpp)
 {
@@ -341,5 +342,6 @@ void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, 
     const FadeRows rows{PixelAt(destBits, dp, d, bytes), PixelAt(oldBits, op, o, bytes),
         PixelAt(newBits, np, n, bytes), dp, op, np, s.cx, s.cy};
     const uint32_t path = GetCpuFlags() & 3;
-    kKernels[depth][path == 0 ? 0 : path == 1 ? 1 : 2](rows, progress);
+    const FadeKernel* family = path == 0 ? CrossFadeKernel : path == 1 ? CrossFadeKernelMmx : CrossFadeKernelPrefetch;
+    family[depth](rows, progress);
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -293,10 +295,48 @@ inline int Lerp(int from, int to, int f)
     return from + (((to - from) * f) >> 16);
 }
 
+// The horizontal pass of one source row over the visible columns that
+// interpolate: per column the three components and the alpha byte mixed
+// across by fx, and whether either neighbour is the key. Destination rows
+// that share a source row share its pass.
+template <class Px, class Rule>
+struct HorizontalPass {
+    int64_t row = -1;
+    std::vector<int> mixed; // 4 per column: components 0..2, alpha
+    std::vector<uint8_t> keyed;
+
+    void Run(const StretchArgs& a, int64_t sourceRow, const std::vector<std::ptrdiff_t>& srcX,
+        const std::vector<int>& fx, int32_t interior)
+    {
+        constexpr int B = Px::kBytes;
+        row = sourceRow;
+        mixed.resize(static_cast<size_t>(interior) * 4);
+        if constexpr (Rule::kKey)
+            keyed.resize(static_cast<size_t>(interior));
+        const uint8_t* s = At(a.src, a.srcPitch, 0, sourceRow, B);
+        const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, sourceRow, 1) : nullptr;
+        int* out = mixed.data();
+        for (int32_t i = 0; i < interior; ++i, out += 4) {
+            const std::ptrdiff_t x0 = srcX[i];
+            const uint8_t* p = s + x0 * B;
+            if constexpr (Rule::kKey)
+                keyed[i] = Px::IsKey(p, a.key) || Px::IsKey(p + B, a.key);
+            int c0[3], c1[3];
+            Px::Split(p, c0);
+            Px::Split(p + B, c1);
+            for (int k = 0; k < 3; ++k)
+                out[k] = Lerp(c0[k], c1[k], fx[i]);
+            if constexpr (Rule::kSrcAlpha)
+                out[3] = Lerp(sa[x0], sa[x0 + 1], fx[i]);
+        }
+    }
+};
+
 // Bilinear sampling over the 2 x 2 block at each position; a row whose lower
 // neighbour would leave the sampled extent takes its pixels whole from the
 // extent's last row, and a column whose right neighbour would leave it takes
-// the extent's last column whole.
+// the extent's last column whole. Positions never decrease, so the columns
+// of the last-column rule end the visible run.
 template <class Px, class Rule>
 void BilinearKernel(const StretchArgs& a)
 {
@@ -309,6 +349,20 @@ void BilinearKernel(const StretchArgs& a)
     const int32_t count = sx.last - sx.first + 1;
     const std::ptrdiff_t left = a.srcRect.left;
     const std::ptrdiff_t lastColumn = left + static_cast<std::ptrdiff_t>(extentW) - 1;
+
+    std::vector<std::ptrdiff_t> srcX(static_cast<size_t>(count));
+    std::vector<int> fx(static_cast<size_t>(count));
+    int32_t interior = count;
+    uint32_t ax = sx.pos0;
+    for (int32_t i = 0; i < count; ++i, ax += sx.step) {
+        const int64_t offset = ax >> 16;
+        srcX[i] = left + static_cast<std::ptrdiff_t>(offset);
+        fx[i] = static_cast<int>(ax & 0xFFFF);
+        if (offset + 1 >= extentW && interior == count)
+            interior = i;
+    }
+
+    HorizontalPass<Px, Rule> top, bottom;
     uint8_t colour[4];
     uint32_t ay = sy.pos0;
     for (int32_t y = sy.first; y <= sy.last; ++y, ay += sy.step) {
@@ -316,13 +370,12 @@ void BilinearKernel(const StretchArgs& a)
         const int fy = static_cast<int>(ay & 0xFFFF);
         uint8_t* d = At(a.dst, a.dstPitch, sx.first, y, B);
         uint8_t* da = Rule::kDstAlpha ? At(a.dstAlpha, a.dstAlphaPitch, sx.first, y, 1) : nullptr;
-        uint32_t ax = sx.pos0;
         if (y0 + 1 >= extentH) {
             const int64_t row = a.srcRect.top + extentH - 1;
             const uint8_t* s = At(a.src, a.srcPitch, 0, row, B);
             const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, row, 1) : nullptr;
-            for (int32_t i = 0; i < count; ++i, ax += sx.step, d += B) {
-                const std::ptrdiff_t x0 = left + static_cast<std::ptrdiff_t>(ax >> 16);
+            for (int32_t i = 0; i < count; ++i, d += B) {
+                const std::ptrdiff_t x0 = srcX[i];
                 const uint8_t* p = s + x0 * B;
                 if constexpr (Rule::kKey) {
                     if (Px::IsKey(p, a.key))
@@ -334,43 +387,35 @@ void BilinearKernel(const StretchArgs& a)
             continue;
         }
         const int64_t row = a.srcRect.top + y0;
-        const uint8_t* s0 = At(a.src, a.srcPitch, 0, row, B);
-        const uint8_t* s1 = s0 + a.srcPitch;
-        const uint8_t* sa0 = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, row, 1) : nullptr;
-        const uint8_t* sa1 = Rule::kSrcAlpha ? sa0 + a.srcAlphaPitch : nullptr;
-        for (int32_t i = 0; i < count; ++i, ax += sx.step, d += B) {
-            const int64_t offset = ax >> 16;
-            uint8_t* dAlpha = Rule::kDstAlpha ? da + i : nullptr;
-            if (offset + 1 >= extentW) {
-                const uint8_t* p = s0 + lastColumn * B;
-                if constexpr (Rule::kKey) {
-                    if (Px::IsKey(p, a.key))
-                        continue;
-                }
-                Rule::template Apply<Px>(d, p, Rule::kSrcAlpha ? sa0[lastColumn] : 0, dAlpha, a.alpha);
-                continue;
-            }
-            const std::ptrdiff_t x0 = left + static_cast<std::ptrdiff_t>(offset);
-            const int fx = static_cast<int>(ax & 0xFFFF);
-            const uint8_t* tl = s0 + x0 * B;
-            const uint8_t* bl = s1 + x0 * B;
+        if (top.row != row) {
+            if (bottom.row == row)
+                std::swap(top, bottom);
+            else
+                top.Run(a, row, srcX, fx, interior);
+        }
+        if (bottom.row != row + 1)
+            bottom.Run(a, row + 1, srcX, fx, interior);
+        const int* t = top.mixed.data();
+        const int* b = bottom.mixed.data();
+        for (int32_t i = 0; i < interior; ++i, d += B, t += 4, b += 4) {
             if constexpr (Rule::kKey) {
-                if (Px::IsKey(tl, a.key) || Px::IsKey(tl + B, a.key) || Px::IsKey(bl, a.key)
-                    || Px::IsKey(bl + B, a.key))
+                if (top.keyed[i] || bottom.keyed[i])
                     continue;
             }
-            int ctl[3], ctr[3], cbl[3], cbr[3], c[3];
-            Px::Split(tl, ctl);
-            Px::Split(tl + B, ctr);
-            Px::Split(bl, cbl);
-            Px::Split(bl + B, cbr);
-            for (int k = 0; k < 3; ++k)
-                c[k] = Lerp(Lerp(ctl[k], ctr[k], fx), Lerp(cbl[k], cbr[k], fx), fy);
+            const int c[3] = {Lerp(t[0], b[0], fy), Lerp(t[1], b[1], fy), Lerp(t[2], b[2], fy)};
             Px::Join(c, colour);
-            int sampled = 0;
-            if constexpr (Rule::kSrcAlpha)
-                sampled = Lerp(Lerp(sa0[x0], sa0[x0 + 1], fx), Lerp(sa1[x0], sa1[x0 + 1], fx), fy);
-            Rule::template Apply<Px>(d, colour, sampled, dAlpha, a.alpha);
+            const int sampled = Rule::kSrcAlpha ? Lerp(t[3], b[3], fy) : 0;
+            Rule::template Apply<Px>(d, colour, sampled, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
+        }
+        // The last-column rule: the extent's last column of this row, whole.
+        const uint8_t* p = At(a.src, a.srcPitch, lastColumn, row, B);
+        const int whole = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, lastColumn, row, 1)[0] : 0;
+        for (int32_t i = interior; i < count; ++i, d += B) {
+            if constexpr (Rule::kKey) {
+                if (Px::IsKey(p, a.key))
+                    continue;
+            }
+            Rule::template Apply<Px>(d, p, whole, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
         }
     }
 }

@@ -26,31 +26,6 @@ RECT WholeOf(ISurface* surface)
 
 } // namespace
 
-void Blt(ISurface* target, int32_t mode, ISurface* source, RECT dstRect, RECT srcRect, RECT clipRect,
-    int32_t param1, int32_t param2)
-{
-    if (!source || !IsValid(dstRect) || !IsValid(srcRect) || !IsValid(clipRect))
-        return;
-    CBltFunctor functor;
-    if (SameSize(dstRect, srcRect))
-        functor.DispatchBlt(mode, target, source, POINT{dstRect.left, dstRect.top}, srcRect, clipRect, param1,
-            param2);
-    else
-        functor.DispatchStretch(mode, target, source, dstRect, srcRect, clipRect, param1, param2);
-}
-
-RECT BltGetRect(ISurface* target, int32_t mode, ISurface* source, RECT dstRect, RECT srcRect, RECT clipRect,
-    int32_t param1, int32_t param2)
-{
-    if (!source)
-        return RECT{0, 0, 0, 0};
-    CBltFunctor functor;
-    if (SameSize(dstRect, srcRect))
-        return functor.GetBltRect(mode, target, source, POINT{dstRect.left, dstRect.top}, srcRect, clipRect,
-            param1, param2);
-    return functor.GetStretchRect(mode, target, source, dstRect, srcRect, clipRect, param1, param2);
-}
-
 void DrawStretchClip(ISurface* target, ISurface* source, RECT dstRect, RECT srcRect, RECT clipRect, int32_t alpha)
 {
     if (!source || !IsValid(dstRect) || !IsValid(srcRect) || !IsValid(clipRect))

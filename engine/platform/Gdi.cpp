@@ -1,25 +1,11 @@
 #include "engine/platform/Gdi.h"
+#include "engine/platform/GdiInternal.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace platform {
-
-struct Bitmap {
-    int32_t width;
-    int32_t height;
-    int32_t bitCount;
-    int32_t pitch;
-    uint32_t masks[3];
-    uint8_t* bits;
-    // Device contexts this bitmap is selected into.
-    int32_t selections;
-};
-
-struct DeviceContext {
-    Bitmap* selected;
-};
 
 namespace {
 
@@ -98,7 +84,7 @@ bool DeleteObject(HBITMAP bitmap)
 
 HDC CreateCompatibleDC(HDC)
 {
-    return new (std::nothrow) DeviceContext{nullptr};
+    return new (std::nothrow) DeviceContext{nullptr, nullptr};
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap)

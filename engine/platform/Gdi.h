@@ -8,6 +8,9 @@
 // device-independent bitmaps whose pixels the engine addresses directly, and
 // memory device contexts that select them. Text drawing and presentation to a
 // window are added by their users.
+// BitBlt raster operation.
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+
 namespace platform {
 
 // Bits per pixel of the desktop: 32 until a display-mode switch sets 16, 24
@@ -54,6 +57,12 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 // Deletes the device context; the bitmap still selected in it is deselected,
 // not deleted.
 bool DeleteDC(HDC dc);
+
+// Copies a rectangle from a memory device context's bitmap into a window's
+// device context (platform::GetDC): the source rectangle is (sx, sy, width,
+// height) and lands at (x, y). Only SRCCOPY; false for other contexts.
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy,
+            uint32_t rop);
 
 // Drawing is never batched here: nothing to flush.
 void GdiFlush();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Display.h"
 #include "engine/platform/Gdi.h"
+#include "engine/platform/GdiInternal.h"
 #include "engine/platform/TextEncoding.h"
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
@@ -17,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -49,6 +51,7 @@ struct Window {
     uint32_t sdlId = 0;
     bool sdlFullScreen = false;
     std::vector<uint32_t> pixels; // client picture, 0x00RRGGBB
+    bool picturePending = false;  // copied into since it was last shown
 };
 
 namespace {
@@ -99,6 +102,7 @@ int g_SdlWindowCount = 0;
 uint32_t g_IgnoreFocusUntil = 0;
 std::array<bool, 256> g_KeyDown{};
 int32_t g_CursorX = 0, g_CursorY = 0;
+int32_t g_CursorShowCount = 0; // the system cursor shows while it is 0 or more
 std::string g_Composition;
 int32_t g_CompositionCursor = 0;
 bool g_Composing = false;
@@ -197,15 +201,79 @@ Window* FindBySdlId(uint32_t id)
     return nullptr;
 }
 
+// Shows the texture as it stands.
+void RenderPicture(Window* w)
+{
+    if (!w->renderer || !w->texture || w->pixels.empty())
+        return;
+    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w->renderer);
+    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
+    SDL_RenderPresent(w->renderer);
+}
+
+// Uploads the whole picture and shows it.
 void Present(Window* w)
 {
     if (!w->renderer || !w->texture || w->pixels.empty())
         return;
     SDL_UpdateTexture(w->texture, nullptr, w->pixels.data(), w->clientWidth * 4);
-    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-    SDL_RenderPresent(w->renderer);
+    RenderPicture(w);
+}
+
+// Converts a rectangle of 15 (5-5-5), 16 (5-6-5), 24 or 32-bit rows into
+// the client picture at (x, y), clipped, and uploads only that part. The
+// rows start at the rectangle's top-left pixel. False for another depth.
+bool CopyToPicture(Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width,
+                   int32_t height)
+{
+    if (bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+    int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int32_t x1 = std::min(x + width, w->clientWidth), y1 = std::min(y + height, w->clientHeight);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    for (int32_t row = y0; row < y1; ++row) {
+        const uint8_t* line = src + static_cast<ptrdiff_t>(row - y) * pitch;
+        uint32_t* out = &w->pixels[static_cast<size_t>(row) * w->clientWidth];
+        int32_t i = x0 - x;
+        switch (bpp) {
+        case 32:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                const uint8_t* p = line + i * 4;
+                out[col] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            break;
+        case 24:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                const uint8_t* p = line + i * 3;
+                out[col] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            break;
+        case 16:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                uint16_t v;
+                std::memcpy(&v, line + i * 2, 2);
+                uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+                out[col] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+            }
+            break;
+        default:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                uint16_t v;
+                std::memcpy(&v, line + i * 2, 2);
+                uint32_t r = (v >> 10) & 0x1F, g = (v >> 5) & 0x1F, b = v & 0x1F;
+                out[col] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+            }
+            break;
+        }
+    }
+    if (w->texture) {
+        SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(w->texture, &area, &w->pixels[static_cast<size_t>(y0) * w->clientWidth + x0],
+                          w->clientWidth * 4);
+    }
+    return true;
 }
 
 void ResizePicture(Window* w, int32_t cw, int32_t ch)
@@ -401,10 +469,9 @@ WPARAM MouseKeyState()
     return w;
 }
 
-void ClampToClient(const Window* w, int32_t& x, int32_t& y)
+bool InsideClient(const Window* w, int32_t x, int32_t y)
 {
-    x = std::clamp(x, 0, std::max(w->clientWidth - 1, 0));
-    y = std::clamp(y, 0, std::max(w->clientHeight - 1, 0));
+    return x >= 0 && y >= 0 && x < w->clientWidth && y < w->clientHeight;
 }
 
 void SetCursorFromClient(Window* w, int32_t x, int32_t y)
@@ -482,6 +549,20 @@ void TranslateEvent(const SDL_Event& e)
                 w->y = e.window.data2 - t;
             }
             break;
+        case SDL_WINDOWEVENT_LEAVE: {
+            // The pointer is over the frame or another window now: where
+            // the system says, or just outside the client area.
+            int gx = 0, gy = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            int32_t cx = gx, cy = gy;
+            ScreenToClient(w, &cx, &cy);
+            if (w->sdlFullScreen || InsideClient(w, cx, cy))
+                SetCursorFromClient(w, -1, -1);
+            else
+                g_CursorX = gx, g_CursorY = gy;
+            PostTo(w, WM_NCMOUSEMOVE, 0, MakeLParam(g_CursorX, g_CursorY));
+            break;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             lock.unlock();
             Activate(w);
@@ -574,10 +655,12 @@ void TranslateEvent(const SDL_Event& e)
         Window* w = FindBySdlId(e.motion.windowID);
         if (!w)
             return;
+        // In full screen the picture is letterboxed: positions over the
+        // bars lie outside the client area and reach no window.
         int32_t x = e.motion.x, y = e.motion.y;
-        ClampToClient(w, x, y);
         SetCursorFromClient(w, x, y);
-        PostTo(w, WM_MOUSEMOVE, MouseKeyState(), MakeLParam(x, y));
+        if (InsideClient(w, x, y))
+            PostTo(w, WM_MOUSEMOVE, MouseKeyState(), MakeLParam(x, y));
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -596,8 +679,9 @@ void TranslateEvent(const SDL_Event& e)
         if (!w)
             return;
         int32_t x = e.button.x, y = e.button.y;
-        ClampToClient(w, x, y);
         SetCursorFromClient(w, x, y);
+        if (!InsideClient(w, x, y))
+            return;
         UINT message = down ? base : base + 1;
         if (down && e.button.clicks >= 2 && e.button.clicks % 2 == 0 && (w->classStyle & CS_DBLCLKS))
             message = base + 2;
@@ -1206,19 +1290,23 @@ bool BeginPaint(HWND hwnd, PaintInfo* paint)
         hwnd->erase = false;
         hwnd->invalid = false;
         hwnd->inPaint = true;
-        *paint = PaintInfo{nullptr, false, 0, 0, hwnd->clientWidth, hwnd->clientHeight};
+        *paint = PaintInfo{hwnd->sdl ? new (std::nothrow) DeviceContext{nullptr, hwnd} : nullptr, false, 0, 0,
+                           hwnd->clientWidth, hwnd->clientHeight};
     }
     if (erase)
         paint->erase = SendMessage(hwnd, WM_ERASEBKGND, 0, 0) == 0;
     return true;
 }
 
-bool EndPaint(HWND hwnd, const PaintInfo* /*paint*/)
+bool EndPaint(HWND hwnd, const PaintInfo* paint)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (paint && paint->hdc && paint->hdc->window == hwnd)
+        delete paint->hdc;
     if (!Valid(hwnd))
         return false;
     hwnd->inPaint = false;
+    hwnd->picturePending = false;
     Present(hwnd);
     return true;
 }
@@ -1227,36 +1315,57 @@ bool PresentToWindow(HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, 
                      int32_t height)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    if (!Valid(hwnd) || !hwnd->sdl || !pixels || (bpp != 16 && bpp != 24 && bpp != 32))
+    if (!Valid(hwnd) || !hwnd->sdl || !pixels)
         return false;
-    int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int32_t x1 = std::min(x + width, hwnd->clientWidth), y1 = std::min(y + height, hwnd->clientHeight);
-    const auto* src = static_cast<const uint8_t*>(pixels);
-    for (int32_t row = y0; row < y1; ++row) {
-        const uint8_t* line = src + static_cast<ptrdiff_t>(row - y) * pitch;
-        uint32_t* out = &hwnd->pixels[static_cast<size_t>(row) * hwnd->clientWidth];
-        for (int32_t col = x0; col < x1; ++col) {
-            int32_t i = col - x;
-            uint32_t rgb;
-            if (bpp == 32) {
-                const uint8_t* p = line + i * 4;
-                rgb = p[2] << 16 | p[1] << 8 | p[0];
-            } else if (bpp == 24) {
-                const uint8_t* p = line + i * 3;
-                rgb = p[2] << 16 | p[1] << 8 | p[0];
-            } else {
-                uint16_t v;
-                std::memcpy(&v, line + i * 2, 2);
-                uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
-                rgb = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-            }
-            out[col] = rgb;
-        }
-    }
-    Present(hwnd);
+    if (!CopyToPicture(hwnd, static_cast<const uint8_t*>(pixels), pitch, bpp, x, y, width, height))
+        return false;
+    RenderPicture(hwnd);
     return true;
 }
 
+HDC GetDC(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd) || !hwnd->sdl)
+        return nullptr;
+    return new (std::nothrow) DeviceContext{nullptr, hwnd};
+}
+
+bool ReleaseDC(HWND hwnd, HDC dc)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!dc || !dc->window || dc->window != hwnd)
+        return false;
+    if (Valid(hwnd) && hwnd->picturePending) {
+        hwnd->picturePending = false;
+        RenderPicture(hwnd);
+    }
+    delete dc;
+    return true;
+}
+
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy,
+            uint32_t rop)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!dest || !dest->window || !Valid(dest->window) || !source || source->window || !source->selected ||
+        rop != SRCCOPY || width < 0 || height < 0)
+        return false;
+    const Bitmap* bm = source->selected;
+    // Only the part that lies inside the bitmap is copied.
+    int32_t cx0 = std::max(sx, 0), cy0 = std::max(sy, 0);
+    int32_t cx1 = std::min(sx + width, bm->width), cy1 = std::min(sy + height, bm->height);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return true;
+    int32_t bpp = bm->bitCount;
+    if (bpp == 16 && bm->masks[1] == 0x03E0)
+        bpp = 15;
+    const uint8_t* start = bm->bits + static_cast<ptrdiff_t>(cy0) * bm->pitch + cx0 * (bm->bitCount / 8);
+    if (!CopyToPicture(dest->window, start, bm->pitch, bpp, x + (cx0 - sx), y + (cy0 - sy), cx1 - cx0, cy1 - cy0))
+        return false;
+    dest->window->picturePending = true;
+    return true;
+}
 bool FillWindow(HWND hwnd, uint32_t colour)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
@@ -1516,6 +1625,54 @@ bool GetCursorPos(int32_t* x, int32_t* y)
         return false;
     *x = g_CursorX;
     *y = g_CursorY;
+    return true;
+}
+
+bool SetCursorPos(int32_t x, int32_t y)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    g_CursorX = x;
+    g_CursorY = y;
+    if (g_VideoThread != CurrentThreadId())
+        return true;
+    for (Window* w : Windows()) {
+        if (!w->sdl || !w->visible)
+            continue;
+        int32_t cx = x, cy = y;
+        ScreenToClient(w, &cx, &cy);
+        if (!InsideClient(w, cx, cy))
+            continue;
+        // Client (picture) coordinates to the SDL window's, through the
+        // renderer's scale and letterbox.
+        float sx = 1.0f, sy = 1.0f;
+        SDL_Rect view{0, 0, 0, 0};
+        if (w->renderer) {
+            SDL_RenderGetScale(w->renderer, &sx, &sy);
+            SDL_RenderGetViewport(w->renderer, &view);
+        }
+        SDL_WarpMouseInWindow(w->sdl, static_cast<int>((cx + view.x) * sx), static_cast<int>((cy + view.y) * sy));
+        return true;
+    }
+    SDL_WarpMouseGlobal(x, y);
+    return true;
+}
+
+int ShowCursor(bool show)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    g_CursorShowCount += show ? 1 : -1;
+    if (g_VideoThread == CurrentThreadId())
+        SDL_ShowCursor(g_CursorShowCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return g_CursorShowCount;
+}
+
+bool GetKeyboardState(uint8_t* keys)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!keys)
+        return false;
+    for (size_t i = 0; i < g_KeyDown.size(); ++i)
+        keys[i] = g_KeyDown[i] ? 0x80 : 0;
     return true;
 }
 

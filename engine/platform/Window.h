@@ -58,6 +58,7 @@ inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(intptr_t{-2});
 // GetSystemMetrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_SWAPBUTTON = 23;
 
 // PeekMessage.
 constexpr uint32_t PM_NOREMOVE = 0x0000;
@@ -171,11 +172,17 @@ bool BeginPaint(HWND hwnd, PaintInfo* paint);
 bool EndPaint(HWND hwnd, const PaintInfo* paint);
 
 // Copies a rectangle of pixels into the window's client picture and shows
-// it. bpp 16 (5-6-5), 24 (B, G, R) or 32 (B, G, R, x); the rectangle is in
+// it. bpp 15 (5-5-5), 16 (5-6-5), 24 (B, G, R) or 32 (B, G, R, x); the rectangle is in
 // client coordinates and is clipped to the client area. False for a child
 // window, an unknown depth or a window without picture.
 bool PresentToWindow(HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, int32_t x, int32_t y,
                      int32_t width, int32_t height);
+// A device context for drawing into the window's client picture with
+// BitBlt; null for a child window or a window without picture. What was
+// copied into it is shown once, at ReleaseDC. BeginPaint hands out such a
+// context too; EndPaint frees and shows it.
+HDC GetDC(HWND hwnd);
+bool ReleaseDC(HWND hwnd, HDC dc);
 // Fills the client picture with a colour (0x00BBGGRR) and shows it.
 bool FillWindow(HWND hwnd, uint32_t colour);
 // Reads client pixel (x, y) back as 0x00RRGGBB; for tests.
@@ -185,7 +192,8 @@ bool ReadWindowPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb);
 // exists.
 std::string GetVideoDriverName();
 
-// SM_CXSCREEN / SM_CYSCREEN: the emulated screen size.
+// SM_CXSCREEN / SM_CYSCREEN: the emulated screen size; SM_SWAPBUTTON 0 (the
+// buttons are reported as the system maps them).
 int GetSystemMetrics(int index);
 
 // Message queue of the calling thread. PeekMessage first turns pending SDL
@@ -216,8 +224,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // does not see events pushed by tests). Bit 0x8000: down.
 int16_t GetKeyState(int virtualKey);
 int16_t GetAsyncKeyState(int virtualKey);
-// Last cursor position in screen coordinates.
+// Last cursor position in screen coordinates. Over full screen's letterbox
+// bars, or after the pointer left the window, it lies outside the client
+// area.
 bool GetCursorPos(int32_t* x, int32_t* y);
+// Moves the pointer (screen coordinates).
+bool SetCursorPos(int32_t x, int32_t y);
+// The system cursor shows while the count is 0 or more; returns the new
+// count.
+int ShowCursor(bool show);
+// 256 entries, bit 0x80 for a key or mouse button that is down; the generic
+// Shift, Control and Alt keys stand for either side.
+bool GetKeyboardState(uint8_t* keys);
 
 // The current input-method composition, Shift-JIS, and the cursor position
 // in it (bytes); empty when none.

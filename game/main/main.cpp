@@ -1,8 +1,241 @@
-#include <cstdio>
+// The game program. Until the story arrives it runs the engine's frame loop
+// with two scenes of its own: a test picture, and a second picture that a
+// key or a click calls and that returns the same way. Escape quits.
+//
+//   velkaro [--frames N]   stop after N frames (0 or none: run until closed)
 
-int main()
+#include "engine/framework/CAppMain.h"
+#include "engine/framework/CFrameAppBase.h"
+#include "engine/framework/CFrameTimer.h"
+#include "engine/framework/CKeyboard.h"
+#include "engine/framework/CMouse.h"
+#include "engine/framework/CProgramInstance.h"
+#include "engine/framework/CSceneControl.h"
+#include "engine/framework/CSingleInstanceMutex.h"
+#include "engine/framework/CThreadRegistry.h"
+#include "engine/framework/CWindowDesc.h"
+#include "engine/framework/CWindowScreen.h"
+#include "engine/platform/Process.h"
+#include "engine/platform/Window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int kPictureScene = 1;
+constexpr int kCalledScene = 2;
+
+// Colour bars of the test picture, 0x00BBGGRR, 100 pixels wide each.
+constexpr COLORREF kBars[8] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF, 0xFF0000, 0x000000};
+
+struct Devices {
+    CSurface* screen;
+    CMouse* mouse;
+    CKeyboard* keyboard;
+    ISceneControl* scenes;
+};
+
+bool AnyInput(Devices& d)
 {
-    std::printf("Velkaro: a visual-novel game and its ADV engine.\n"
-                "The engine's window and story are not in this build yet.\n");
+    return d.keyboard->IsPushed(VK_RETURN) || d.keyboard->IsPushed(VK_SPACE) || d.mouse->IsLeftPushed();
+}
+
+// The test picture: colour bars over a grey ramp, and a square that moves
+// along the ramp so that the loop can be seen running.
+class PictureScene : public IScene {
+public:
+    explicit PictureScene(Devices& devices) : m_Devices(devices) {}
+
+    int Init() override { return 0; }
+    int Move() override
+    {
+        if (m_Devices.keyboard->IsPushed(VK_ESCAPE))
+            m_Devices.scenes->Quit();
+        else if (AnyInput(m_Devices))
+            m_Devices.scenes->Call(kCalledScene);
+        m_Step = (m_Step + 4) % 760;
+        return 0;
+    }
+    int Draw() override
+    {
+        CSurface* s = m_Devices.screen;
+        if (!m_Drawn) {
+            for (int i = 0; i < 8; ++i)
+                s->Fill(kBars[i], RECT{i * 100, 0, i * 100 + 100, 400});
+            for (int x = 0; x < 800; x += 8) {
+                const uint32_t g = static_cast<uint32_t>(x * 255 / 799);
+                s->Fill(g << 16 | g << 8 | g, RECT{x, 400, x + 8, 600});
+            }
+            m_Drawn = true;
+        } else {
+            RestoreRamp(m_Shown);
+        }
+        s->Fill(0x2020E0, RECT{m_Step, 480, m_Step + 40, 520});
+        m_Shown = m_Step;
+        return 0;
+    }
+    int Restore() override
+    {
+        m_Drawn = false;
+        return 0;
+    }
+    int Lost() override { return 0; }
+    void OnReturn(int /*id*/) override { m_Drawn = false; }
+
+private:
+    void RestoreRamp(int x0)
+    {
+        for (int x = x0 & ~7; x < x0 + 40; x += 8) {
+            const uint32_t g = static_cast<uint32_t>(x * 255 / 799);
+            m_Devices.screen->Fill(g << 16 | g << 8 | g, RECT{x, 480, x + 8, 520});
+        }
+    }
+
+    Devices& m_Devices;
+    bool m_Drawn = false;
+    int m_Step = 0;
+    int m_Shown = 0;
+};
+
+// The called picture: one colour with a frame, back on a key or a click.
+class CalledScene : public IScene {
+public:
+    explicit CalledScene(Devices& devices) : m_Devices(devices) {}
+
+    int Init() override { return 0; }
+    int Move() override
+    {
+        if (m_Devices.keyboard->IsPushed(VK_ESCAPE) || AnyInput(m_Devices))
+            m_Devices.scenes->Return();
+        return 0;
+    }
+    int Draw() override
+    {
+        if (m_Drawn)
+            return 0;
+        m_Devices.screen->FillAll(0x602020);
+        m_Devices.screen->Fill(0xE0E0E0, RECT{100, 100, 700, 500});
+        m_Devices.screen->Fill(0x602020, RECT{110, 110, 690, 490});
+        m_Drawn = true;
+        return 0;
+    }
+    int Restore() override
+    {
+        m_Drawn = false;
+        return 0;
+    }
+    int Lost() override { return 0; }
+    void OnReturn(int /*id*/) override {}
+
+private:
+    Devices& m_Devices;
+    bool m_Drawn = false;
+};
+
+class SceneFactory : public ISceneFactory {
+public:
+    explicit SceneFactory(Devices& devices) : m_Devices(devices) {}
+
+    IScene* Create(int id) override
+    {
+        switch (id) {
+        case kPictureScene: return new PictureScene(m_Devices);
+        case kCalledScene: return new CalledScene(m_Devices);
+        default: return nullptr;
+        }
+    }
+    void Release(IScene* scene) override { delete scene; }
+
+private:
+    Devices& m_Devices;
+};
+
+long FrameLimit()
+{
+    for (uint32_t i = 1; i + 1 < CProgramInstance::GetArgumentCount(); ++i) {
+        if (CProgramInstance::GetArgument(i) == "--frames")
+            return std::strtol(CProgramInstance::GetArgument(i + 1).c_str(), nullptr, 10);
+    }
     return 0;
+}
+
+class ProgramMain : public CAppMain {
+public:
+    bool Run() override
+    {
+        CWindowScreen screen;
+        CMouse mouse;
+        CKeyboard keyboard;
+        Devices devices{screen.GetSurface(), &mouse, &keyboard, nullptr};
+        CSceneControl scenes(new SceneFactory(devices));
+        devices.scenes = &scenes;
+        CFrameTimerEx timer;
+        const long limit = FrameLimit();
+        long frames = 0;
+
+        scenes.Change(kPictureScene);
+        timer.Reset();
+        while (Update()) {
+            mouse.Update();
+            keyboard.Update();
+            timer.Begin();
+            scenes.Update();
+            if (scenes.IsIdle())
+                break;
+            if (!timer.IsSkip()) {
+                scenes.Draw();
+                if (screen.Present() != 1) {
+                    scenes.Lost();
+                    scenes.Restore();
+                }
+            }
+            timer.Wait();
+            if (limit > 0 && ++frames >= limit)
+                break;
+        }
+        std::printf("velkaro: %ld frames\n", frames);
+        std::fflush(stdout);
+        return false;
+    }
+};
+
+class ProgramApp : public CFrameAppBase {
+public:
+    void OnSetupWindow(CWindowDesc& desc) override
+    {
+        desc.wc.className = "Velkaro";
+        desc.title = "Velkaro";
+        desc.windowStyle |= WS_MAXIMIZEBOX; // the full-screen switch
+    }
+    void Main() override
+    {
+        ProgramMain main;
+        main.Execute();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    platform::SetProcessArguments(argc, argv);
+    const std::string cmdLine = platform::GetCommandLine();
+    auto* instance = new CProgramInstance(platform::GetModuleHandle(), nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
+    auto* mutex = new CSingleInstanceMutex;
+    int status = 0;
+    if (mutex->IsFirstInstance()) {
+        auto* app = new ProgramApp;
+        if (!app->Run()) {
+            std::fprintf(stderr, "velkaro: the window could not be opened\n");
+            status = 1;
+        }
+        CThreadRegistry::Get().WaitAll();
+        delete app;
+    }
+    CThreadRegistry::Get().StopAll();
+    delete mutex;
+    delete instance;
+    return status;
 }

@@ -6,6 +6,7 @@
 // would take seconds per input.
 #include "engine/graphics/CImageFile.h"
 #include "engine/graphics/CSurface.h"
+#include "fuzz/FuzzTempDir.h"
 
 #include <zlib.h>
 
@@ -17,15 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-void Write(const char* name, const uint8_t* data, size_t size)
-{
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
 
 uint32_t Load32(const uint8_t* p)
 {
@@ -87,9 +80,7 @@ void FixPngCrcs(std::vector<uint8_t>& png)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("velkaro-fuzz-image-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    FuzzTempDir();
     return 0;
 }
 
@@ -103,13 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (png) {
         std::vector<uint8_t> fixed(data, data + size);
         FixPngCrcs(fixed);
-        Write("f.png", fixed.data(), fixed.size());
+        FuzzWriteFile("f.png", fixed.data(), fixed.size());
         Load("f.png", depth, false, pixels);
     } else {
         // The tail of the input doubles as the alpha file.
-        Write("f.bmp", data, size);
+        FuzzWriteFile("f.bmp", data, size);
         const size_t alpha = size / 2;
-        Write("f.alp", data + alpha, size - alpha);
+        FuzzWriteFile("f.alp", data + alpha, size - alpha);
         Load("f.bmp", depth, size % 8 >= 4, pixels);
     }
     return 0;

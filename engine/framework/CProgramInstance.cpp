@@ -2,6 +2,7 @@
 
 #include "engine/framework/CProgramHooks.h"
 #include "engine/framework/CThreadRegistry.h"
+#include "engine/pixel/CBlendTables.h"
 #include "engine/platform/Com.h"
 
 #include <atomic>
@@ -24,6 +25,7 @@ CProgramInstance::CProgramInstance(HINSTANCE instance, HINSTANCE prevInstance, c
     g_Exists = true;
     platform::InitCommonControls();
     CProgramHooks::Get().RunStartupHooks();
+    BuildBlendTables();
 }
 
 CProgramInstance::~CProgramInstance()

@@ -10,8 +10,9 @@ using HINSTANCE = platform::Module*;
 
 // The first and last object of the process, built on the program entry's
 // stack. The constructor splits the process command line, initialises the
-// common controls and runs the start-up hooks; the destructor waits until
-// no registered thread is left, then runs the shutdown hooks. At most one
+// common controls, builds the blend tables and runs the start-up hooks; the
+// destructor waits until no registered thread is left, then runs the
+// shutdown hooks. At most one
 // exists at a time; the static accessors are valid only while it exists.
 class CProgramInstance {
 public:

@@ -85,6 +85,7 @@ void CSceneControl::Return()
 
 void CSceneControl::Quit()
 {
+    _DropPendingScene();
     ClearStack();
     m_PendingOp = kOpQuit;
 }

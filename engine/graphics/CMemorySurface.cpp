@@ -3,6 +3,7 @@
 #include "engine/framework/CAppManager.h"
 #include "engine/graphics/CImageFile.h"
 #include "engine/graphics/CSurfaceRegistry.h"
+#include "engine/pixel/PixelAccess.h"
 #include "engine/platform/Gdi.h"
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 #include <cstring>
 
 namespace {
+
+using pixel::Load16;
+using pixel::Store16;
+using pixel::Store32;
 
 constexpr COLORREF kDefaultColorKey = 0x00FF00;
 
@@ -30,23 +35,6 @@ uint16_t Pack555(uint32_t b, uint32_t g, uint32_t r)
 uint16_t Pack565(uint32_t b, uint32_t g, uint32_t r)
 {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
-uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-void Store16(uint8_t* p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
-
-void Store32(uint8_t* p, uint32_t v)
-{
-    std::memcpy(p, &v, 4);
 }
 
 // Expands a 15 or 16-bit word to B, G, R with the low bits 0.

@@ -6,7 +6,9 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/PixelAccess.h"
 #include "engine/pixel/PixelFormat.h"
+#include "engine/platform/Gdi.h"
 
 #include <cstddef>
 #include <cstring>
@@ -17,29 +19,10 @@
 
 namespace {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
-
-inline uint32_t Load24(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16);
-}
-
-inline uint32_t Load32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+using pixel::Load16;
+using pixel::Store16;
+using pixel::Load24;
+using pixel::Load32;
 
 // d + floor((s - d) * f / 256), the 8-bit multiply of the MMX path.
 inline uint8_t MixByte(int d, int s, int f)
@@ -684,7 +667,23 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     const int bytes = BytesPerPixel(bpp);
     if (bytes == 0 || bytes != BytesPerPixel(dest->GetBpp()))
         return;
-    const int path = static_cast<int>(GetCpuFlags() & 3);
+    const uint32_t flags = GetCpuFlags();
+    const int path = static_cast<int>(flags & 3);
+
+    // Without SSE, opaque copies between device-context surfaces of one
+    // family go through the drawing layer, which converts 5-5-5 and 5-6-5.
+    if (kind == 0 && !destPlane && a == 255 && !(flags & kCpuSse) &&
+        ((src->GetBlitType() & dest->GetBlitType()) & ~0xF) != 0) {
+        HDC destDC = dest->GetDC();
+        HDC srcDC = src->GetDC();
+        if (destDC && srcDC)
+            platform::BitBlt(destDC, p.x, p.y, w, h, srcDC, s.left, s.top, SRCCOPY);
+        if (srcDC)
+            src->ReleaseDC();
+        if (destDC)
+            dest->ReleaseDC();
+        return;
+    }
 
     CSurfaceLockGuard destLock(dest);
     if (!destLock.IsLocked())

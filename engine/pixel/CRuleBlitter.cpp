@@ -6,6 +6,8 @@
 #include "engine/pixel/CRuleMask.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadePixel.h"
+#include "engine/pixel/CrossFadeSimd.h"
+#include "engine/pixel/PixelAccess.h"
 #include "engine/pixel/PixelFormat.h"
 #include "engine/pixel/TransitionClip.h"
 
@@ -15,23 +17,10 @@
 #include <optional>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
+using pixel::Load16;
+using pixel::Store16;
 
 inline int32_t ClampProgress(int32_t d)
 {
@@ -207,40 +196,6 @@ struct FadeRows {
     int32_t height;
 };
 
-#if defined(__SSE2__)
-// x / 255 truncated, for x = 0..65025 in 16-bit lanes: (x + 1 + (x >> 8)) >> 8.
-inline __m128i Div255(__m128i x)
-{
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-
-inline __m128i Select(__m128i mask, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-
-// CrossFadePixel32 on four pixels, weight byte i of weights for pixel i.
-inline __m128i CrossFade4x32(__m128i o, __m128i n, __m128i d, uint32_t weights)
-{
-    const __m128i zero = _mm_setzero_si128();
-    __m128i w = _mm_cvtsi32_si128(static_cast<int>(weights));
-    w = _mm_unpacklo_epi8(w, w);
-    w = _mm_unpacklo_epi16(w, w); // each weight in the four bytes of its pixel
-    const __m128i full = _mm_set1_epi16(255);
-    auto mix = [&](__m128i ob, __m128i nb, __m128i take) {
-        const __m128i keep = _mm_sub_epi16(full, take);
-        return _mm_add_epi16(Div255(_mm_mullo_epi16(ob, keep)), Div255(_mm_mullo_epi16(nb, take)));
-    };
-    const __m128i lo = mix(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(n, zero), _mm_unpacklo_epi8(w, zero));
-    const __m128i hi = mix(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(n, zero), _mm_unpackhi_epi8(w, zero));
-    const __m128i fourth = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i out = Select(fourth, d, _mm_packus_epi16(lo, hi));
-    out = Select(_mm_cmpeq_epi8(w, _mm_set1_epi8(-1)), n, out);
-    // Weight 0 and equal pixels give the old pixel.
-    return Select(_mm_or_si128(_mm_cmpeq_epi8(w, zero), _mm_cmpeq_epi32(o, n)), o, out);
-}
-#endif
-
 template <class D>
 void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
 {
@@ -258,7 +213,15 @@ void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
                 const auto load = [x](const uint8_t* row) {
                     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
                 };
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), CrossFade4x32(load(o), load(n), load(d), weights));
+                // Four weights 0 give the old pixels, four weights 255 the new ones.
+                __m128i out;
+                if (weights == 0)
+                    out = load(o);
+                else if (weights == 0xFFFFFFFFu)
+                    out = load(n);
+                else
+                    out = pixel_simd::CrossFade4x32(load(o), load(n), load(d), weights);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), out);
             }
         }
 #endif

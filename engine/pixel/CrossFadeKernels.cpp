@@ -4,6 +4,8 @@
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadePixel.h"
+#include "engine/pixel/CrossFadeSimd.h"
+#include "engine/pixel/PixelAccess.h"
 #include "engine/pixel/PixelFormat.h"
 #include "engine/pixel/TransitionClip.h"
 
@@ -17,17 +19,8 @@
 
 namespace {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
+using pixel::Load16;
+using pixel::Store16;
 
 // The clipped region of one kernel call, with each picture's first pixel.
 struct FadeRows {
@@ -171,7 +164,18 @@ void CrossFadeKernel8(const FadeRows& r, int32_t progress)
 {
     const int a = PlainWeight(progress);
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
-        for (int32_t x = 0; x < r.width; ++x) {
+        int32_t x = 0;
+#if defined(__SSE2__)
+        if constexpr (Bytes == 4) {
+            const uint32_t weights = static_cast<uint32_t>(a) * 0x01010101u;
+            for (; x + 4 <= r.width; x += 4) {
+                const __m128i mixed
+                    = pixel_simd::CrossFade4x32(Load128(o + x * 4), Load128(n + x * 4), Load128(d + x * 4), weights);
+                Store128(d + x * 4, mixed);
+            }
+        }
+#endif
+        for (; x < r.width; ++x) {
             if constexpr (Bytes == 3)
                 CrossFadePixel24(d + x * 3, o + x * 3, n + x * 3, a);
             else

@@ -4,6 +4,7 @@
 #include "engine/pixel/BlendKernels.h"
 #include "engine/pixel/BlendPixel.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/PixelAccess.h"
 #include "engine/pixel/PixelFormat.h"
 #include "engine/pixel/StretchGeometry.h"
 
@@ -15,24 +16,9 @@
 
 namespace {
 
-inline uint16_t Load16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-inline void Store16(uint8_t* p, uint16_t v)
-{
-    std::memcpy(p, &v, 2);
-}
-
-inline uint32_t Load32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
+using pixel::Load16;
+using pixel::Store16;
+using pixel::Load32;
 
 // Per-depth pixel rules. Key is the colour key in the form IsKey compares:
 // a packed 16-bit pixel, the low 24 bits, or the whole 32-bit value.

@@ -1,8 +1,10 @@
 #include "engine/platform/Gdi.h"
 #include "engine/platform/GdiInternal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace platform {
@@ -106,6 +108,46 @@ bool DeleteDC(HDC dc)
         return false;
     SelectObject(dc, nullptr);
     delete dc;
+    return true;
+}
+
+bool CopyBetweenBitmaps(Bitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* source,
+                        int32_t sx, int32_t sy)
+{
+    if (!dest || !source || dest->bitCount != source->bitCount)
+        return false;
+    const bool sameFormat = std::memcmp(dest->masks, source->masks, sizeof dest->masks) == 0;
+    // Clip the source rectangle to both bitmaps.
+    int32_t x0 = std::max({sx, 0, sx - x}), y0 = std::max({sy, 0, sy - y});
+    int32_t x1 = std::min({sx + width, source->width, sx - x + dest->width});
+    int32_t y1 = std::min({sy + height, source->height, sy - y + dest->height});
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const int32_t bytes = source->bitCount / 8;
+    for (int32_t row = y0; row < y1; ++row) {
+        const uint8_t* s = source->bits + static_cast<ptrdiff_t>(row) * source->pitch + x0 * bytes;
+        uint8_t* d = dest->bits + static_cast<ptrdiff_t>(row - sy + y) * dest->pitch + (x0 - sx + x) * bytes;
+        if (sameFormat) {
+            std::memmove(d, s, static_cast<size_t>(x1 - x0) * bytes);
+            continue;
+        }
+        const bool to565 = dest->masks[1] == 0x07E0;
+        for (int32_t i = 0; i < x1 - x0; ++i) {
+            uint16_t v;
+            std::memcpy(&v, s + i * 2, 2);
+            const uint16_t r = (v >> (to565 ? 10 : 11)) & 0x1F, b = v & 0x1F;
+            uint16_t g;
+            if (to565) {
+                const uint16_t g5 = (v >> 5) & 0x1F;
+                g = static_cast<uint16_t>(g5 << 1 | g5 >> 4);
+                v = static_cast<uint16_t>(r << 11 | g << 5 | b);
+            } else {
+                g = (v >> 6) & 0x1F;
+                v = static_cast<uint16_t>(r << 10 | g << 5 | b);
+            }
+            std::memcpy(d + i * 2, &v, 2);
+        }
+    }
     return true;
 }
 

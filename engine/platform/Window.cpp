@@ -201,15 +201,149 @@ Window* FindBySdlId(uint32_t id)
     return nullptr;
 }
 
-// Shows the texture as it stands.
-void RenderPicture(Window* w)
+// Caption strips: visible windows with a caption inside a top-level window.
+// They have no SDL window of their own, so their caption bar is drawn over
+// the top-level window's picture and the pointer is hit-tested here.
+enum CaptionBox { kNoBox, kCloseBox, kMaxBox, kMinBox };
+constexpr int kBoxWidth = 16;
+constexpr int kBoxHeight = 14;
+HWND g_CaptionPress = nullptr; // strip whose box the left button went down on
+int g_CaptionPressBox = kNoBox;
+
+bool IsCaptionStrip(const Window* w)
+{
+    return !IsTopLevel(w) && w->visible && (w->style & WS_CAPTION) == WS_CAPTION;
+}
+
+// The strip's outer rectangle in its top-level window's client coordinates.
+SDL_Rect StripRect(const Window* s)
+{
+    int32_t x = s->x, y = s->y;
+    for (const Window* p = s->parent; p && p->parent; p = p->parent) {
+        int32_t l, t, r, b;
+        FrameOf(p, l, t, r, b);
+        x += p->x + l;
+        y += p->y + t;
+    }
+    return SDL_Rect{x, y, s->width, s->height};
+}
+
+// A box in strip coordinates, empty when the style has none: close with
+// WS_SYSMENU, minimise and maximise beside it when either box style is set.
+SDL_Rect BoxRect(const Window* s, int box)
+{
+    if (!(s->style & WS_SYSMENU) || (box != kCloseBox && !(s->style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))))
+        return SDL_Rect{0, 0, 0, 0};
+    int32_t l, t, r, b;
+    FrameOf(s, l, t, r, b);
+    int32_t right = s->width - r - 2 - (box == kCloseBox ? 0 : box == kMaxBox ? kBoxWidth + 2 : 2 * kBoxWidth + 2);
+    return SDL_Rect{right - kBoxWidth, t - kCaption + (kCaption - kBoxHeight) / 2, kBoxWidth, kBoxHeight};
+}
+
+// The box's system command; 0 for a box whose style is missing (drawn grey).
+WPARAM BoxCommand(const Window* s, int box)
+{
+    switch (box) {
+    case kCloseBox: return SC_CLOSE;
+    case kMaxBox:
+        if (!(s->style & WS_MAXIMIZEBOX))
+            return 0;
+        return (s->style & WS_MAXIMIZE) || s->zoomed ? SC_RESTORE : SC_MAXIMIZE;
+    case kMinBox: return (s->style & WS_MINIMIZEBOX) ? SC_MINIMIZE : 0;
+    default: return 0;
+    }
+}
+
+Window* StripAt(const Window* top, int32_t x, int32_t y)
+{
+    SDL_Point at{x, y};
+    for (Window* s : Windows()) {
+        SDL_Rect area = StripRect(s);
+        if (IsCaptionStrip(s) && TopLevelOf(s) == top && SDL_PointInRect(&at, &area))
+            return s;
+    }
+    return nullptr;
+}
+
+// x, y in the top-level window's client coordinates.
+int BoxAt(const Window* s, int32_t x, int32_t y)
+{
+    SDL_Rect area = StripRect(s);
+    SDL_Point at{x - area.x, y - area.y};
+    for (int box : {kCloseBox, kMaxBox, kMinBox}) {
+        SDL_Rect r = BoxRect(s, box);
+        if (SDL_PointInRect(&at, &r))
+            return box;
+    }
+    return kNoBox;
+}
+
+void DrawCaptionStrips(Window* top)
+{
+    SDL_Renderer* g = top->renderer;
+    for (Window* s : Windows()) {
+        if (!IsCaptionStrip(s) || TopLevelOf(s) != top)
+            continue;
+        SDL_Rect area = StripRect(s);
+        int32_t l, t, r, b;
+        FrameOf(s, l, t, r, b);
+        SDL_Rect bar{area.x + l, area.y + t - kCaption, area.w - l - r, kCaption};
+        SDL_SetRenderDrawColor(g, 192, 192, 192, 255);
+        SDL_RenderFillRect(g, &area);
+        SDL_SetRenderDrawColor(g, 0, 0, 128, 255);
+        SDL_RenderFillRect(g, &bar);
+        for (int box : {kCloseBox, kMaxBox, kMinBox}) {
+            SDL_Rect k = BoxRect(s, box);
+            if (k.w == 0)
+                continue;
+            k.x += area.x;
+            k.y += area.y;
+            SDL_SetRenderDrawColor(g, 192, 192, 192, 255);
+            SDL_RenderFillRect(g, &k);
+            uint8_t ink = BoxCommand(s, box) ? 0 : 128;
+            SDL_SetRenderDrawColor(g, ink, ink, ink, 255);
+            int x = k.x, y = k.y;
+            if (box == kCloseBox) {
+                for (int d = 0; d < 2; ++d) {
+                    SDL_RenderDrawLine(g, x + 4 + d, y + 3, x + 10 + d, y + 10);
+                    SDL_RenderDrawLine(g, x + 10 + d, y + 3, x + 4 + d, y + 10);
+                }
+            } else if (box == kMinBox) {
+                SDL_Rect line{x + 4, y + 9, 6, 2};
+                SDL_RenderFillRect(g, &line);
+            } else if ((s->style & WS_MAXIMIZE) || s->zoomed) {
+                SDL_Rect back{x + 6, y + 2, 7, 6}, front{x + 3, y + 5, 7, 6};
+                SDL_RenderDrawRect(g, &back);
+                SDL_SetRenderDrawColor(g, 192, 192, 192, 255);
+                SDL_RenderFillRect(g, &front);
+                SDL_SetRenderDrawColor(g, ink, ink, ink, 255);
+                SDL_RenderDrawRect(g, &front);
+            } else {
+                SDL_Rect frame{x + 3, y + 2, 10, 9};
+                SDL_RenderDrawRect(g, &frame);
+                SDL_RenderDrawLine(g, x + 3, y + 3, x + 12, y + 3);
+            }
+        }
+    }
+}
+
+// Renders the texture as it stands, with the caption strips over it.
+bool ComposePicture(Window* w)
 {
     if (!w->renderer || !w->texture || w->pixels.empty())
-        return;
+        return false;
     SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
     SDL_RenderClear(w->renderer);
     SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-    SDL_RenderPresent(w->renderer);
+    DrawCaptionStrips(w);
+    return true;
+}
+
+// Shows the texture as it stands.
+void RenderPicture(Window* w)
+{
+    if (ComposePicture(w))
+        SDL_RenderPresent(w->renderer);
 }
 
 // Uploads the whole picture and shows it.
@@ -502,6 +636,21 @@ HWND KeyTarget(Window* w)
     return w;
 }
 
+// The left or right form of Shift, Ctrl and Alt (0xA0..0xA5), 0 for other
+// keys.
+int SidedKeyOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LSHIFT: return 0xA0;
+    case SDLK_RSHIFT: return 0xA1;
+    case SDLK_LCTRL: return 0xA2;
+    case SDLK_RCTRL: return 0xA3;
+    case SDLK_LALT: return 0xA4;
+    case SDLK_RALT: return 0xA5;
+    default: return 0;
+    }
+}
+
 // Turns one SDL event into messages; runs on the video thread without the
 // lock held while window procedures run.
 void TranslateEvent(const SDL_Event& e)
@@ -586,7 +735,14 @@ void TranslateEvent(const SDL_Event& e)
             return;
         bool down = e.type == SDL_KEYDOWN;
         bool wasDown = g_KeyDown[vk];
-        g_KeyDown[vk] = down;
+        if (int side = SidedKeyOf(e.key.keysym.sym)) {
+            // The generic key is down while either side is.
+            g_KeyDown[side] = down;
+            const int left = side & ~1;
+            g_KeyDown[vk] = g_KeyDown[left] || g_KeyDown[left + 1];
+        } else {
+            g_KeyDown[vk] = down;
+        }
         if (!w)
             return;
         bool alt = g_KeyDown[VK_MENU] || vk == VK_MENU;
@@ -659,7 +815,10 @@ void TranslateEvent(const SDL_Event& e)
         // bars lie outside the client area and reach no window.
         int32_t x = e.motion.x, y = e.motion.y;
         SetCursorFromClient(w, x, y);
-        if (InsideClient(w, x, y))
+        // Over a caption strip the pointer is in no client area.
+        if (StripAt(w, x, y))
+            PostTo(w, WM_NCMOUSEMOVE, 2 /* HTCAPTION */, MakeLParam(g_CursorX, g_CursorY));
+        else if (InsideClient(w, x, y))
             PostTo(w, WM_MOUSEMOVE, MouseKeyState(), MakeLParam(x, y));
         break;
     }
@@ -680,6 +839,28 @@ void TranslateEvent(const SDL_Event& e)
             return;
         int32_t x = e.button.x, y = e.button.y;
         SetCursorFromClient(w, x, y);
+        // A caption strip takes the presses over it and, like a caption,
+        // the release of a left press that began on one of its boxes; the
+        // command goes out when the release is over the same box.
+        Window* strip = StripAt(w, x, y);
+        if (!strip && !down && vk == VK_LBUTTON && Valid(g_CaptionPress))
+            strip = g_CaptionPress;
+        if (strip) {
+            if (vk != VK_LBUTTON)
+                return;
+            int box = BoxAt(strip, x, y);
+            if (down) {
+                g_CaptionPress = strip;
+                g_CaptionPressBox = box;
+                return;
+            }
+            WPARAM command = strip == g_CaptionPress && box == g_CaptionPressBox ? BoxCommand(strip, box) : 0;
+            g_CaptionPress = nullptr;
+            g_CaptionPressBox = kNoBox;
+            if (command)
+                PostTo(strip, WM_SYSCOMMAND, command, MakeLParam(g_CursorX, g_CursorY));
+            return;
+        }
         if (!InsideClient(w, x, y))
             return;
         UINT message = down ? base : base + 1;
@@ -911,7 +1092,10 @@ bool DestroyWindow(HWND hwnd)
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     if (!Valid(hwnd))
         return true;
+    Window* under = IsCaptionStrip(hwnd) ? TopLevelOf(hwnd) : nullptr;
     Windows().erase(hwnd);
+    if (under)
+        RenderPicture(under); // without the strip
     for (auto& [id, q] : Queues()) {
         q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [hwnd](const Msg& m) { return m.hwnd == hwnd; }),
                        q.posted.end());
@@ -1165,6 +1349,9 @@ bool ShowWindow(HWND hwnd, int command)
             hwnd->invalid = true;
             hwnd->erase = true;
         }
+        // A caption strip appears over, or leaves, its window's picture.
+        if (wasVisible != hwnd->visible && !IsTopLevel(hwnd) && (hwnd->style & WS_CAPTION) == WS_CAPTION)
+            RenderPicture(TopLevelOf(hwnd));
     }
     if (activate)
         Activate(hwnd);
@@ -1348,8 +1535,11 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
             uint32_t rop)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    if (!dest || !dest->window || !Valid(dest->window) || !source || source->window || !source->selected ||
-        rop != SRCCOPY || width < 0 || height < 0)
+    if (!dest || !source || source->window || !source->selected || rop != SRCCOPY || width < 0 || height < 0)
+        return false;
+    if (!dest->window)
+        return dest->selected && CopyBetweenBitmaps(dest->selected, x, y, width, height, source->selected, sx, sy);
+    if (!Valid(dest->window))
         return false;
     const Bitmap* bm = source->selected;
     // Only the part that lies inside the bitmap is copied.
@@ -1366,6 +1556,7 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
     dest->window->picturePending = true;
     return true;
 }
+
 bool FillWindow(HWND hwnd, uint32_t colour)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
@@ -1385,6 +1576,30 @@ bool ReadWindowPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb)
         return false;
     *rgb = hwnd->pixels[static_cast<size_t>(y) * hwnd->clientWidth + x];
     return true;
+}
+
+bool ReadShownPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd) || !rgb || !InsideClient(hwnd, x, y) || !ComposePicture(hwnd))
+        return false;
+    // Client (picture) coordinates to the output's, as in SetCursorPos.
+    float sx = 1.0f, sy = 1.0f;
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetScale(hwnd->renderer, &sx, &sy);
+    SDL_RenderGetViewport(hwnd->renderer, &view);
+    SDL_Rect at{static_cast<int>((x + view.x + 0.5f) * sx), static_cast<int>((y + view.y + 0.5f) * sy), 1, 1};
+    uint32_t pixel = 0;
+    bool ok = SDL_RenderReadPixels(hwnd->renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) == 0;
+    SDL_RenderPresent(hwnd->renderer);
+    *rgb = pixel & 0xFFFFFF;
+    return ok;
+}
+
+uint32_t GetSdlWindowId(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    return Valid(hwnd) && hwnd->sdl ? hwnd->sdlId : 0;
 }
 
 std::string GetVideoDriverName()

@@ -188,6 +188,19 @@ bool FillWindow(HWND hwnd, uint32_t colour);
 // Reads client pixel (x, y) back as 0x00RRGGBB; for tests.
 bool ReadWindowPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb);
 
+// Caption strips: a visible child window with WS_CAPTION (the full-screen
+// caption strip) has no SDL window. Its caption bar and boxes are drawn over
+// its top-level window's picture whenever that is shown (not into it); a
+// left click on a box posts the box's WM_SYSCOMMAND (SC_MINIMIZE,
+// SC_MAXIMIZE or, for a maximised strip, SC_RESTORE, SC_CLOSE) to the strip,
+// and pointer moves over it reach the top-level window as WM_NCMOUSEMOVE.
+// Shows the client picture again and reads back client pixel (x, y) of what
+// was shown, caption strips included, as 0x00RRGGBB; for tests.
+bool ReadShownPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb);
+// The id of the SDL window behind a top-level window, 0 for others; for
+// tests that push SDL events.
+uint32_t GetSdlWindowId(HWND hwnd);
+
 // The SDL video driver in use ("x11", "dummy", ...), empty when no window
 // exists.
 std::string GetVideoDriverName();

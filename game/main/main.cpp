@@ -15,6 +15,7 @@
 #include "engine/framework/CThreadRegistry.h"
 #include "engine/framework/CWindowDesc.h"
 #include "engine/framework/CWindowScreen.h"
+#include "engine/framework/IWindow.h"
 #include "engine/platform/Process.h"
 #include "engine/platform/Window.h"
 
@@ -178,12 +179,20 @@ public:
         scenes.Change(kPictureScene);
         timer.Reset();
         while (Update()) {
-            mouse.Update();
             keyboard.Update();
+            mouse.Update();
+            if (!GetApp()->GetWindow()->IsActive()) {
+                // In the background the picture stands still.
+                timer.Wait();
+                if (limit > 0 && ++frames >= limit)
+                    break;
+                continue;
+            }
             timer.Begin();
             scenes.Update();
             if (scenes.IsIdle())
                 break;
+            timer.GetElapsed(); // restarts the schedule after a long frame
             if (!timer.IsSkip()) {
                 scenes.Draw();
                 if (screen.Present() != 1) {

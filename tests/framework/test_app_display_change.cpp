@@ -1,14 +1,108 @@
+#include "engine/framework/CAppManager.h"
 #include "engine/framework/CChangeDisplayDDraw.h"
 #include "engine/framework/CChangeDisplayWin32API.h"
 #include "engine/framework/CWindow.h"
+#include "engine/framework/IDirectDrawDisplay.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Gdi.h"
+#include "tests/framework/WindowOnlyApp.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+// Records the calls the changer makes; each can be made to fail.
+class FakeDirectDraw : public IDirectDrawDisplay {
+public:
+    bool SetCooperativeLevel(uint32_t flags) override
+    {
+        calls.push_back("cooperative " + std::to_string(flags));
+        return !failCooperative;
+    }
+    bool SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int32_t rate) override
+    {
+        calls.push_back("mode " + std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp) +
+                        " " + std::to_string(rate));
+        return !failMode;
+    }
+    bool RestoreDisplayMode() override
+    {
+        calls.push_back("restore");
+        return !failRestore;
+    }
+    std::vector<std::string> calls;
+    bool failCooperative = false;
+    bool failMode = false;
+    bool failRestore = false;
+};
+
+FakeDirectDraw* g_DirectDraw = nullptr; // null: the window's object is gone
+HWND g_DirectDrawWindow = nullptr;
+
+IDirectDrawDisplay* FindFake(HWND hwnd)
+{
+    return hwnd == g_DirectDrawWindow ? g_DirectDraw : nullptr;
+}
+
+using Calls = std::vector<std::string>;
+const std::string kFullScreen = "cooperative 1041"; // 0x411
+const std::string kNormal = "cooperative 1032";     // 0x408
+
+TEST(ChangeDisplay, DirectDrawChangerDrivesTheWindowsObject)
+{
+    WindowOnlyApp app;
+    ASSERT_TRUE(app.Open("TestChangeDisplayDDraw"));
+    CAppManager::SetApp(&app);
+    FakeDirectDraw dd;
+    g_DirectDraw = &dd;
+    g_DirectDrawWindow = app.GetHWnd();
+    SetDirectDrawFinder(&FindFake);
+    const uint32_t changes = platform::GetDisplayChangeCount();
+    {
+        CChangeDisplayDDraw changer;
+        ASSERT_TRUE(changer.UsesDirectDraw());
+        EXPECT_TRUE(changer.ChangeDisplay(800, 600, 16));
+        EXPECT_TRUE(changer.IsChanged());
+        EXPECT_EQ(dd.calls, (Calls{kFullScreen, "mode 800x600x16 0"}));
+        EXPECT_TRUE(changer.TestDisplayMode(800, 600, 15)); // still the Win32 test
+        dd.calls.clear();
+        EXPECT_TRUE(changer.ChangeDisplay(800, 600, 0)); // depth 0 resets
+        EXPECT_FALSE(changer.IsChanged());
+        EXPECT_EQ(dd.calls, (Calls{"restore", kNormal}));
+
+        // A failed mode stays changed; Reset leaves that state even when
+        // the restore fails.
+        dd.calls.clear();
+        dd.failMode = true;
+        EXPECT_FALSE(changer.ChangeDisplay(800, 600, 24));
+        EXPECT_TRUE(changer.IsChanged());
+        dd.failRestore = true;
+        EXPECT_FALSE(changer.Reset());
+        EXPECT_FALSE(changer.IsChanged());
+        EXPECT_EQ(dd.calls, (Calls{kFullScreen, "mode 800x600x24 0", "restore"}));
+        dd.failMode = dd.failRestore = false;
+        dd.failCooperative = true;
+        EXPECT_FALSE(changer.ChangeDisplay(800, 600, 32));
+        dd.failCooperative = false;
+
+        // The window's object gone: nothing is called, the state stays.
+        dd.calls.clear();
+        g_DirectDraw = nullptr;
+        EXPECT_FALSE(changer.ChangeDisplay(800, 600, 32));
+        EXPECT_FALSE(changer.Reset());
+        EXPECT_TRUE(changer.IsChanged());
+        g_DirectDraw = &dd;
+    }
+    // Destroyed while changed: reset through the object.
+    EXPECT_EQ(dd.calls, (Calls{"restore", kNormal}));
+    EXPECT_EQ(platform::GetDisplayChangeCount(), changes); // the Win32 way was never taken
+    SetDirectDrawFinder(nullptr);
+    CAppManager::RemoveApp(&app);
+}
 
 TEST(ChangeDisplay, TestTreats15As16AndChangeDoesNot)
 {

@@ -4,6 +4,7 @@
 #include "engine/framework/CThreadLocalRegistry.h"
 #include "engine/framework/ComInit.h"
 #include "engine/platform/Com.h"
+#include "tests/framework/WindowOnlyApp.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,63 @@ TEST(AppManager, RecordsArePerThreadAndRemovableFromAnyThread)
     CAppManager::RemoveMain(FakeMain(5));
     EXPECT_EQ(CAppManager::Get().GetRecordCount(), count - 1);
     CAppManager::RemoveMain(FakeMain(4));
+}
+
+TEST(AppManager, LookupsByWindowFindTheApplicationsRecord)
+{
+    WindowOnlyApp app;
+    ASSERT_TRUE(app.Open("TestAppManagerLookup"));
+    const HWND hwnd = app.GetHWnd();
+    const HWND nowhere = reinterpret_cast<HWND>(0x7770);
+    CAppManager::SetApp(&app);
+    CAppManager::SetMain(FakeMain(6));
+    const size_t count = CAppManager::Get().GetRecordCount();
+    CAppBase* appThere = nullptr;
+    CAppMain* mainThere = nullptr;
+    CAppBase* ownThere = &app;
+    CScreenBuffer* screenThere = nullptr;
+    std::thread other([&] {
+        // By window from a thread without a record of its own.
+        appThere = CAppManager::GetApp(hwnd);
+        mainThere = CAppManager::GetMain(hwnd);
+        ownThere = CAppManager::GetApp();
+        // A window that matches nothing makes a record for this thread.
+        CAppManager::SetScreen(FakeScreen(6), nowhere);
+        screenThere = CAppManager::GetScreen();
+        // The application's window: its record, not this thread's.
+        CAppManager::SetDirectSoundHolder(FakeHolder(6), hwnd);
+    });
+    other.join();
+    EXPECT_EQ(appThere, &app);
+    EXPECT_EQ(mainThere, FakeMain(6));
+    EXPECT_EQ(ownThere, nullptr);
+    EXPECT_EQ(screenThere, FakeScreen(6));
+    EXPECT_EQ(CAppManager::Get().GetRecordCount(), count + 1);
+    EXPECT_EQ(CAppManager::GetScreen(), nullptr);
+    EXPECT_EQ(CAppManager::GetDirectSoundHolder(), FakeHolder(6));
+    EXPECT_EQ(CAppManager::GetApp(nowhere), nullptr);
+    CAppManager::RemoveScreen(FakeScreen(6));
+    CAppManager::RemoveDirectSoundHolder(FakeHolder(6));
+    CAppManager::RemoveMain(FakeMain(6));
+    CAppManager::RemoveApp(&app);
+    EXPECT_EQ(CAppManager::Get().GetRecordCount(), count - 1);
+}
+
+TEST(AppManager, EndedThreadsRecordIsFoundByWindowWhileItsAppIsRegistered)
+{
+    WindowOnlyApp app;
+    ASSERT_TRUE(app.Open("TestAppManagerEnded"));
+    const HWND hwnd = app.GetHWnd();
+    std::thread([&] {
+        CAppManager::SetApp(&app);
+        CAppManager::SetMain(FakeMain(7));
+    }).join();
+    EXPECT_EQ(CAppManager::GetApp(hwnd), &app);
+    EXPECT_EQ(CAppManager::GetMain(hwnd), FakeMain(7));
+    EXPECT_EQ(CAppManager::GetApp(), nullptr); // not this thread's record
+    CAppManager::RemoveApp(&app);
+    EXPECT_EQ(CAppManager::GetMain(hwnd), nullptr); // no app: no lookup by window
+    CAppManager::RemoveMain(FakeMain(7));
 }
 
 TEST(AppManager, ListenersNeedAnApplicationWindow)

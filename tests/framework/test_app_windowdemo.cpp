@@ -1,3 +1,5 @@
+#include "tests/support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,21 +20,6 @@ namespace fs = std::filesystem;
 fs::path DemoPath()
 {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "windowdemo";
-}
-
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    *status = ::pclose(pipe);
-    return out;
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -115,6 +102,22 @@ TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
     EXPECT_EQ(status, 0);
     ::pclose(holder);
     EXPECT_EQ(RunCommand((dir / "a" / "windowdemo").string() + " instance", &status), "first\n");
+    fs::remove_all(dir);
+}
+
+// A folder named with the Shift-JIS character 0x83 0x5C: that 0x5C is the
+// character's second byte, not a separator, and stays in the mutex name.
+TEST(AppWindowDemo, MutexNameKeepsAShiftJisSecondByte5C)
+{
+    if (!fs::exists(DemoPath()))
+        GTEST_SKIP() << "windowdemo not built";
+    fs::path dir = fs::temp_directory_path() / ("velkaro-sjis-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "\x83\x5C");
+    fs::copy_file(DemoPath(), dir / "\x83\x5C" / "windowdemo", fs::copy_options::overwrite_existing);
+    int status = 0;
+    const std::string out = RunCommand("'" + (dir / "\x83\x5C" / "windowdemo").string() + "' instance name", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "first\nC:" + fs::canonical(dir).string() + "/\x83\x5C/windowdemo\n");
     fs::remove_all(dir);
 }
 

@@ -219,7 +219,14 @@ TEST(Keyboard, KeysFromDeliveredEvents)
         EXPECT_FALSE(keyboard.IsDown(VK_CONTROL));
         keyboard.Update();
         EXPECT_TRUE(keyboard.IsDown(VK_CONTROL));
+        // Releasing one Ctrl while the other is held keeps the generic key.
+        PushKey(app, SDLK_LCTRL, true);
         PushKey(app, SDLK_RCTRL, false);
+        keyboard.Update();
+        EXPECT_TRUE(keyboard.IsDown(VK_CONTROL));
+        PushKey(app, SDLK_LCTRL, false);
+        keyboard.Update();
+        EXPECT_TRUE(keyboard.IsReleased(VK_CONTROL));
         PushButton(app, SDL_BUTTON_LEFT, false);
     });
 }

@@ -1,11 +1,17 @@
 #include "engine/framework/CProgramHooks.h"
 #include "engine/framework/CProgramInstance.h"
 #include "engine/framework/CSingleInstanceMutex.h"
+#include "engine/framework/CThread.h"
+#include "engine/framework/CThreadLocal.h"
+#include "engine/framework/CThreadLocalRegistry.h"
+#include "engine/framework/CThreadRegistry.h"
+#include "engine/pixel/CBlendTables.h"
 #include "engine/platform/Com.h"
 #include "engine/platform/Process.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,63 @@ TEST(ProgramInstance, SplitsTheCommandLine)
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(CProgramInstance::SplitCommandLineText(c.text), c.words) << c.name;
+}
+
+// The start-up hooks run once per process: this test must build the
+// process's first instance.
+TEST(ProgramInstance, ConstructionDetachesTheStoresAndBuildsTheBlendTables)
+{
+    ASSERT_GT(CProgramHooks::Get().GetStartupHookCount(), 0u);
+    auto* early = new CThreadLocal;
+    MulTable[255][255] = 0;
+    BlendTable565[31][0xFFFF] = 0;
+    {
+        CProgramInstance instance(platform::GetModuleHandle(), nullptr, "", 1);
+        EXPECT_TRUE(early->IsDetached());
+        CThreadLocal late;
+        EXPECT_FALSE(late.IsDetached());
+        EXPECT_EQ(CProgramHooks::Get().GetStartupHookCount(), 0u);
+        EXPECT_EQ(MulTable[255][255], 255);
+        EXPECT_EQ(BlendTable565[31][0xFFFF], 0xFFFF);
+    }
+    CThreadLocalRegistry& registry = CThreadLocalRegistry::Get();
+    const size_t count = registry.GetCount();
+    delete early; // detached: stays listed
+    EXPECT_EQ(registry.GetCount(), count);
+    registry.Remove(early);
+}
+
+std::atomic<bool> g_WorkerDone{false};
+bool g_HookSawOrder = false;
+
+// Sleeps a little, then ends by itself.
+class ShortWorker : public CThread {
+public:
+    ~ShortWorker() override { Join(); }
+    void Run() override
+    {
+        Sleep(150);
+        g_WorkerDone = true;
+    }
+};
+
+void CheckShutdownOrder()
+{
+    // Threads have ended and the flag is down, the instance still current.
+    g_HookSawOrder = g_WorkerDone && CThreadRegistry::Get().GetCount() == 0 && !CProgramInstance::Exists() &&
+                     CProgramInstance::GetShowCommand() == 7;
+}
+
+TEST(ProgramInstance, DestructorWaitsForThreadsBeforeTheShutdownHooks)
+{
+    ShortWorker worker;
+    {
+        CProgramInstance instance(platform::GetModuleHandle(), nullptr, "", 7);
+        CProgramHooks::Get().AddShutdownHook(MakeFunctionCallback(&CheckShutdownOrder));
+        ASSERT_TRUE(worker.Start());
+    }
+    EXPECT_TRUE(g_HookSawOrder);
+    EXPECT_EQ(CProgramInstance::GetShowCommand(), 0);
 }
 
 TEST(ProgramInstance, AccessorsLiveWithTheInstance)

@@ -185,6 +185,22 @@ TEST(SceneControl, KeptSceneReplacedInTheSameFrameIsReleased)
     EXPECT_EQ(f.live, 1);
 }
 
+TEST(SceneControl, KeptSceneTakenOffByReturnIsReleasedByAQuitInTheSameFrame)
+{
+    Fixture f;
+    f.control.Change(1);
+    f.control.Update();
+    f.control.CallKeep(2);
+    f.control.Update();
+    f.trace.Take();
+    f.control.Return();
+    f.control.Quit();
+    EXPECT_EQ(f.trace.Take(), "release");
+    f.control.Update();
+    EXPECT_EQ(f.live, 0);
+    EXPECT_TRUE(f.control.IsIdle());
+}
+
 TEST(SceneControl, QuitReleasesKeptScenesAtOnceAndTheCurrentOnUpdate)
 {
     Fixture f;

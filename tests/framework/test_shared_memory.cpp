@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -153,11 +154,13 @@ TEST(SharedMemory, TwoProcessesTakingTurnsNeverSeeAHalfWrittenBlock)
     EXPECT_EQ(WaitChild(pid), 0);
 }
 
-TEST(SharedMemory, KilledHolderFreesTheMutex)
+// A child that maps the block and holds its mutex until killed; -1 when it
+// could not get that far.
+pid_t ForkHolder(const std::string& name)
 {
-    const std::string name = UniqueName("killed");
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    if (::pipe(ready) != 0)
+        return -1;
     pid_t pid = ::fork();
     if (pid == 0) {
         CSharedMemory m;
@@ -166,18 +169,47 @@ TEST(SharedMemory, KilledHolderFreesTheMutex)
         char c = 1;
         (void)!::write(ready[1], &c, 1);
         for (;;)
-            ::pause(); // holds the mapping and its mutex until killed
+            ::pause();
     }
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    bool held = ::read(ready[0], &c, 1) == 1;
     ::close(ready[0]);
     ::close(ready[1]);
+    return held ? pid : -1;
+}
+
+TEST(SharedMemory, KilledHolderFreesTheMutex)
+{
+    const std::string name = UniqueName("killed");
+    pid_t pid = ForkHolder(name);
+    ASSERT_GT(pid, 0);
     CSharedMemory m;
     ASSERT_TRUE(m.Create(name, 16, 0));
     ::kill(pid, SIGKILL);
     WaitChild(pid);
     EXPECT_NE(m.Map(), nullptr); // returns once the holder is gone
     m.Unmap();
+}
+
+TEST(SharedMemory, MapWaitingWhenTheHolderIsKilledGetsTheMutex)
+{
+    const std::string name = UniqueName("waiting");
+    pid_t pid = ForkHolder(name);
+    ASSERT_GT(pid, 0);
+    CSharedMemory m;
+    ASSERT_TRUE(m.Create(name, 16, 0));
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        killed = true;
+        ::kill(pid, SIGKILL);
+    });
+    void* view = m.Map(); // waits until the holder dies
+    EXPECT_TRUE(killed);
+    EXPECT_NE(view, nullptr);
+    m.Unmap();
+    killer.join();
+    WaitChild(pid);
 }
 
 TEST(SharedMemory, MapTwiceThenUnmapLeavesNoMutexHeld)

@@ -5,6 +5,7 @@
 #include "engine/platform/Gdi.h"
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -335,6 +336,51 @@ TEST_F(FrameFullScreen, CaptionStripForwardsCloseToTheWindow)
     ASSERT_NE(window.GetCaptionStrip(), nullptr);
     EXPECT_EQ(platform::SendMessage(window.GetCaptionStrip(), WM_SYSCOMMAND, SC_RESTORE, 0), 1);
     EXPECT_FALSE(window.IsFullScreen());
+}
+
+// Pushes a mouse event at client point (x, y) of the scaled full-screen
+// picture, as the player's pointer would make it.
+void PushMouse(HWND hwnd, uint32_t type, int32_t x, int32_t y)
+{
+    SDL_Window* sdl = SDL_GetWindowFromID(platform::GetSdlWindowId(hwnd));
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(SDL_GetRenderer(sdl), x + 0.5f, y + 0.5f, &wx, &wy);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(sdl);
+        e.motion.x = wx;
+        e.motion.y = wy;
+    } else {
+        e.button.windowID = SDL_GetWindowID(sdl);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+TEST_F(FrameFullScreen, PlayerCanUseTheCaptionStrip)
+{
+    ASSERT_TRUE(window.SetFullScreen(32));
+    Pump();
+    HWND hwnd = window.GetHWnd();
+    PushMouse(hwnd, SDL_MOUSEMOTION, 400, 0);
+    Pump();
+    ASSERT_TRUE(window.IsCaptionShown());
+    uint32_t rgb = 0;
+    ASSERT_TRUE(platform::ReadShownPixel(hwnd, 400, 10, &rgb));
+    EXPECT_EQ(rgb, 0x000080u); // the caption bar over the picture
+    // The restore box, left of the close box at the right end.
+    PushMouse(hwnd, SDL_MOUSEBUTTONDOWN, 769, 11);
+    PushMouse(hwnd, SDL_MOUSEBUTTONUP, 769, 11);
+    Pump();
+    EXPECT_FALSE(window.IsFullScreen());
+    EXPECT_FALSE(window.IsCaptionShown());
+    ASSERT_TRUE(platform::ReadShownPixel(hwnd, 400, 10, &rgb));
+    EXPECT_NE(rgb, 0x000080u);
 }
 
 TEST_F(FrameFullScreen, DestroyLeavesFullScreen)

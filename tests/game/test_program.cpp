@@ -1,3 +1,5 @@
+#include "tests/support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,21 +20,6 @@ namespace fs = std::filesystem;
 fs::path ProgramPath()
 {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "velkaro";
-}
-
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    *status = ::pclose(pipe);
-    return out;
 }
 
 // A screenshot in X window dump form, as 0xRRGGBB pixels.

@@ -1,5 +1,6 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/pixel/CBlendTables.h"
+#include "engine/pixel/CCpuInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,40 @@ TEST_F(SurfaceBlt, ModeBlitsAndTheirTwins)
     EXPECT_TRUE(Equal(dst.BltAtGetRect(0, nullptr, 0, 0, 256, 0), RECT{0, 0, 0, 0}));
     EXPECT_TRUE(
         Equal(dst.BltAtClipGetRect(0, &src, 0, 0, RECT{0, 0, 4, 4}, RECT{0, 0, 2, -1}, 256, 0), RECT{0, 0, 0, 0}));
+}
+
+// The stored 16-bit word of pixel (x, y).
+uint16_t& Raw16(CSurface& s, int x, int y)
+{
+    return *reinterpret_cast<uint16_t*>(s.GetImpl()->GetBits() + y * s.GetImpl()->GetPitch() + x * 2);
+}
+
+// Without SSE an opaque copy between two device-context surfaces goes
+// through the drawing layer, which converts 5-5-5 into 5-6-5; with SSE the
+// rows are copied as they are.
+TEST(SurfaceBltCopy, DeviceContextSurfacesWithoutSseCopyThroughTheDrawingLayer)
+{
+    BuildBlendTables();
+    struct Case {
+        int64_t flags;
+        uint16_t expected;
+    };
+    // 5-5-5 red 31, green 16, blue 1.
+    const uint16_t v555 = 31 << 10 | 16 << 5 | 1;
+    const Case cases[] = {
+        {0, static_cast<uint16_t>(31 << 11 | 33 << 5 | 1)},  // plain path: converted (green 16 -> 33)
+        {1, static_cast<uint16_t>(31 << 11 | 33 << 5 | 1)},  // MMX without SSE: converted
+        {3, v555},                                           // SSE: rows copied
+    };
+    for (const Case& c : cases) {
+        SetCpuFlagsOverride(c.flags);
+        CSurface dst, src;
+        ASSERT_TRUE(dst.Create(8, 4, 16, true));
+        ASSERT_TRUE(src.Create(4, 4, 15, true));
+        Raw16(src, 1, 2) = v555;
+        dst.Draw(&src, 2, 0, 256);
+        EXPECT_EQ(Raw16(dst, 3, 2), c.expected) << c.flags;
+        EXPECT_EQ(Raw16(dst, 7, 3), 0u) << c.flags;
+    }
+    SetCpuFlagsOverride(-1);
 }

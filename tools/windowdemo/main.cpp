@@ -5,9 +5,10 @@
 //   windowdemo [close] [fullscreen]   close: request the close itself after
 //                                     ten frames; fullscreen: switch to
 //                                     32-bit full screen and back first
-//   windowdemo instance [hold]        single-instance check only: prints
+//   windowdemo instance [hold] [name] single-instance check only: prints
 //                                     "first" or "second"; hold keeps the
-//                                     mutex until standard input ends
+//                                     mutex until standard input ends; name
+//                                     then prints the mutex name
 
 #include "engine/framework/CAppMain.h"
 #include "engine/framework/CFrameAppBase.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv)
     }
     if (HasArgument("instance")) {
         Say("first");
+        if (HasArgument("name"))
+            Say(CSingleInstanceMutex::GetMutexName());
         if (HasArgument("hold")) {
             std::string line;
             while (std::getline(std::cin, line)) {

@@ -1,6 +1,8 @@
 #include "engine/graphics/ISurface.h"
 
+#include "engine/pixel/BltClip.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/TransitionClip.h"
 
 #include <cstring>
 
@@ -118,4 +120,16 @@ void ISurface::OnBlt(ISurface*, const POINT*, const RECT*, const RECT*, int32_t,
 void ISurface::OnTransitionBlt(ISurface*, ISurface*, const POINT*, const POINT*, const POINT*, const SIZE*,
     const RECT*, int32_t, RECT)
 {
+}
+
+RECT ISurface::CalcBltRectOfThis(ISurface* source, const POINT& destPoint, const RECT& sourceRect,
+    const RECT& clipRect, int32_t param1, int32_t param2)
+{
+    return CalcBltRect(this, source, destPoint, sourceRect, clipRect, param1, param2);
+}
+
+RECT ISurface::CalcTransitionRectOfThis(ISurface* oldPicture, ISurface* newPicture, const POINT& destPoint,
+    const POINT& oldPoint, const POINT& newPoint, const SIZE& size, const RECT& clipRect)
+{
+    return CalcTransitionRect(this, oldPicture, newPicture, destPoint, oldPoint, newPoint, size, clipRect);
 }

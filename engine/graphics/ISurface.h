@@ -101,5 +101,12 @@ public:
         const POINT* oldPoint, const POINT* newPoint, const SIZE* size, const RECT* clipRect, int32_t progress,
         RECT touched);
 
+    // The rectangles a blit or a transition step onto this surface would
+    // touch, as CalcBltRect and CalcTransitionRect give them.
+    RECT CalcBltRectOfThis(ISurface* source, const POINT& destPoint, const RECT& sourceRect, const RECT& clipRect,
+        int32_t param1, int32_t param2);
+    RECT CalcTransitionRectOfThis(ISurface* oldPicture, ISurface* newPicture, const POINT& destPoint,
+        const POINT& oldPoint, const POINT& newPoint, const SIZE& size, const RECT& clipRect);
+
     virtual ~ISurface() = default;
 };

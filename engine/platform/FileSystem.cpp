@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,14 +59,42 @@ std::string EngineToUtf8(const std::string& name)
     return Cp932ToUtf8(name);
 }
 
+std::atomic<DriveRootQuery> s_DriveRootQuery{nullptr};
+
+// An absolute host folder in engine form: "C:", each component after a '\'
+// in code page 932, and a '\' at the end when `trailing` is set ("C:\" for
+// the root either way).
+std::string HostFolderToEngine(const std::string& folder, bool trailing)
+{
+    std::string out = "C:";
+    size_t i = 0;
+    while (i < folder.size()) {
+        size_t end = folder.find('/', i);
+        if (end == std::string::npos)
+            end = folder.size();
+        if (end > i)
+            out += "\\" + Utf8ToCp932(folder.substr(i, end - i));
+        i = end + 1;
+    }
+    if (out.size() == 2 || trailing)
+        out += "\\";
+    return out;
+}
+
 } // namespace
+
+DriveRootQuery SetDriveRootQuery(DriveRootQuery query)
+{
+    return s_DriveRootQuery.exchange(query);
+}
 
 std::string ToHostPath(const std::string& path)
 {
     if (path.empty())
         return std::string();
-    // In UTF-8 no byte of a multi-byte character equals '\', so the
-    // separators can be replaced after the conversion.
+    // The conversion keeps every double-byte character whole (an undefined
+    // one becomes one '?'), and in UTF-8 no byte of a multi-byte character
+    // equals '\', so the separators can be replaced after it.
     std::string u = EngineToUtf8(path);
     for (char& c : u) {
         if (c == '\\')
@@ -74,9 +103,14 @@ std::string ToHostPath(const std::string& path)
     std::string host;
     size_t start = 0;
     if (u.size() >= 2 && u[1] == ':') {
-        if (u[0] != 'C' && u[0] != 'c')
-            return std::string();
-        host = "/";
+        if (u[0] == 'C' || u[0] == 'c') {
+            host = "/";
+        } else {
+            DriveRootQuery query = s_DriveRootQuery.load();
+            host = query ? query(u[0]) : std::string();
+            if (host.empty() || host[0] != '/')
+                return std::string();
+        }
         start = 2;
     } else if (u.size() >= 2 && u[0] == '/' && u[1] == '/') {
         return std::string();
@@ -119,20 +153,13 @@ std::string GetCurrentDirectory()
             return "C:\\";
         buffer.resize(buffer.size() * 2);
     }
-    std::string cwd(buffer.data());
-    std::string out = "C:";
-    size_t i = 0;
-    while (i < cwd.size()) {
-        size_t end = cwd.find('/', i);
-        if (end == std::string::npos)
-            end = cwd.size();
-        if (end > i)
-            out += "\\" + Utf8ToCp932(cwd.substr(i, end - i));
-        i = end + 1;
-    }
-    if (out.size() == 2)
-        out += "\\";
-    return out;
+    return HostFolderToEngine(buffer.data(), false);
+}
+
+std::string GetTempDirectory()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return HostFolderToEngine(tmp && tmp[0] == '/' ? tmp : "/tmp", true);
 }
 
 File::~File()

@@ -8,7 +8,8 @@
 // absolute from "C:" (the root "/"). A Shift-JIS trail byte 0x5C is part of
 // its character, never a separator. A component that does not exist under
 // its exact name is looked up case-insensitively (single-byte letters only).
-// Other drive letters and network paths name nothing here.
+// Other drive letters (unless a test installs a drive-root query) and network
+// paths name nothing here.
 namespace platform {
 
 // The host path (UTF-8, '/') that an engine path maps to, with existing
@@ -18,6 +19,9 @@ std::string ToHostPath(const std::string& path);
 // The current directory in engine form: "C:" followed by the directory with
 // '\' separators, in Shift-JIS ("C:\" for the root).
 std::string GetCurrentDirectory();
+// The folder for temporary files in engine form, with a '\' at the end:
+// TMPDIR when it holds an absolute path, else /tmp ("C:\tmp\").
+std::string GetTempDirectory();
 
 enum class FileMode {
     Read,           // an existing file, read only
@@ -83,5 +87,11 @@ DriveType GetDriveType(const std::string& root);
 // returns the previous one.
 using DriveTypeQuery = DriveType (*)(const std::string& root);
 DriveTypeQuery SetDriveTypeQuery(DriveTypeQuery query);
+
+// Installs a query for tests that gives the absolute host folder standing
+// for a drive letter other than C (empty: no such drive; null, the default:
+// no other drive) and returns the previous one.
+using DriveRootQuery = std::string (*)(char letter);
+DriveRootQuery SetDriveRootQuery(DriveRootQuery query);
 
 } // namespace platform

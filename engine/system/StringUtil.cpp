@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Process.h"
+#include "engine/platform/TextEncoding.h"
 
 namespace {
 
@@ -305,6 +307,22 @@ bool CreateDirectoryIfNamed(const std::string& path)
     if (path.empty())
         return false;
     return platform::MakeDirectory(path);
+}
+
+std::string GetModuleDirectory()
+{
+    // The platform gives the host's (UTF-8) bytes in the "C:\..." form.
+    std::string module = platform::Utf8ToCp932(platform::GetModuleFileName());
+    if (module.empty())
+        return std::string();
+    std::string folder, file;
+    SplitDirectory(module, folder, file);
+    return folder;
+}
+
+std::string GetTempDirectory()
+{
+    return platform::GetTempDirectory();
 }
 
 bool GetLocalDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second)

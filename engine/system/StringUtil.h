@@ -30,5 +30,10 @@ void SplitFileName(const std::string& path, std::string& base, std::string& ext)
 void SplitDirectory(const std::string& path, std::string& folder, std::string& file);
 bool CreateDirectoryTree(const std::string& path);
 bool CreateDirectoryIfNamed(const std::string& path);
+// The drive and folders of the running program's file, without a trailing
+// backslash ("C:\Game" for C:\Game\game); empty when it cannot be read.
+std::string GetModuleDirectory();
+// The folder for temporary files, with its trailing backslash ("C:\tmp\").
+std::string GetTempDirectory();
 
 bool GetLocalDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second);

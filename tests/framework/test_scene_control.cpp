@@ -233,3 +233,17 @@ TEST(SceneControl, DestructorReleasesEverything)
     }
     EXPECT_EQ(live, 0);
 }
+
+TEST(SceneControl, LostReachesKeptScenesBottomFirstThenTheCurrent)
+{
+    Fixture f;
+    f.control.Change(1);
+    f.control.Update();
+    f.control.CallKeep(2);
+    f.control.Update();
+    f.control.CallKeep(3);
+    f.control.Update();
+    f.trace.Take();
+    EXPECT_EQ(f.control.Lost(), 40);
+    EXPECT_EQ(f.trace.Take(), "lost 1#1, lost 2#2, lost 3#3");
+}

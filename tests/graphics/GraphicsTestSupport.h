@@ -141,6 +141,8 @@ struct PngDesc {
     std::vector<Bytes> rows;
     std::vector<png_color> palette;
     Bytes transparency;  // tRNS alpha per palette entry
+    bool keyed = false;  // tRNS colour key of a grey or colour image
+    png_color_16 key{};
 };
 
 inline Bytes MakePng(const PngDesc& desc)
@@ -167,6 +169,10 @@ inline Bytes MakePng(const PngDesc& desc)
         png_set_PLTE(png, info, desc.palette.data(), static_cast<int>(desc.palette.size()));
     if (!desc.transparency.empty())
         png_set_tRNS(png, info, desc.transparency.data(), static_cast<int>(desc.transparency.size()), nullptr);
+    if (desc.keyed) {
+        png_color_16 key = desc.key;
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
     std::vector<png_bytep> rows;
     for (const Bytes& r : desc.rows)
         rows.push_back(const_cast<png_bytep>(r.data()));

@@ -318,13 +318,21 @@ TEST_F(ImageFile, PngColourTypesBecomeBottomUpBgr)
     PngDesc grey2 = Png(4, 2, PNG_COLOR_TYPE_GRAY, 2, 1);
     grey2.rows = {{0xC0}, {0x00}};
     PngDesc greyKey = Png(2, 2, PNG_COLOR_TYPE_GRAY, 8, 1);
-    greyKey.transparency = {};
+    greyKey.keyed = true;
+    greyKey.key.gray = 1; // the top-left pixel
+    PngDesc colourKey = Png(2, 2, PNG_COLOR_TYPE_RGB, 8, 3);
+    colourKey.keyed = true;
+    colourKey.key.red = 9; // no pixel has it
+    colourKey.key.green = 9;
+    colourKey.key.blue = 9;
     const Case cases[] = {
         {"grey", Png(2, 2, PNG_COLOR_TYPE_GRAY, 8, 1), {1, 1, 1}, false, 0},
         {"grey 2-bit", grey2, {255, 255, 255}, false, 0},
         {"colour", Png(2, 2, PNG_COLOR_TYPE_RGB, 8, 3), {3, 2, 1}, false, 0},
         {"palette with tRNS", palette, {60, 50, 40}, true, 255},
         {"palette", paletteOpaque, {60, 50, 40}, false, 0},
+        {"grey with a tRNS key", greyKey, {1, 1, 1}, true, 0},
+        {"colour with a tRNS key", colourKey, {3, 2, 1}, true, 255},
         {"grey with alpha", Png(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2), {1, 1, 1}, true, 2},
         {"colour with alpha", Png(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, 4), {3, 2, 1}, true, 4},
         {"16-bit colour", Png(2, 2, PNG_COLOR_TYPE_RGB, 16, 3), {5, 3, 1}, false, 0},

@@ -66,7 +66,6 @@ TEST(SurfaceHandle, SecondCreateReplacesTheImplementation)
     CSurface s;
     ASSERT_TRUE(s.Create(2, 2, 32, false));
     s.SetPixel(0, 0, 0x123456);
-    ISurface* first = s.GetImpl();
     ASSERT_TRUE(s.Create(3, 3, 32, false));
     // Catches a Create that reuses the old pixels.
     EXPECT_EQ(s.GetPixel(0, 0), 0u);
@@ -75,7 +74,6 @@ TEST(SurfaceHandle, SecondCreateReplacesTheImplementation)
     int32_t h = 0;
     s.GetSize(w, h);
     EXPECT_EQ(w, 3);
-    (void)first;
 }
 
 TEST(SurfaceHandle, FailedCreateLeavesTheHandleEmpty)

@@ -1,6 +1,8 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/pixel/CBlendTables.h"
+#include "engine/pixel/BltClip.h"
 #include "engine/pixel/CCpuInfo.h"
+#include "engine/pixel/TransitionClip.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +122,17 @@ TEST(SurfaceBltCopy, DeviceContextSurfacesWithoutSseCopyThroughTheDrawingLayer)
         EXPECT_EQ(Raw16(dst, 7, 3), 0u) << c.flags;
     }
     SetCpuFlagsOverride(-1);
+}
+
+TEST_F(SurfaceBlt, RectOfThisFormsMatchTheFreeFunctions)
+{
+    const POINT at{12, -2};
+    const RECT source{0, 0, 8, 8};
+    const RECT clip{0, 0, 16, 16};
+    const RECT blt = dst.CalcBltRectOfThis(&src, at, source, clip, 256, 0);
+    EXPECT_TRUE(Equal(blt, CalcBltRect(&dst, &src, at, source, clip, 256, 0)));
+    EXPECT_TRUE(Equal(blt, RECT{12, 0, 16, 6}));
+    const RECT step = dst.CalcTransitionRectOfThis(&src, &src, at, POINT{0, 0}, POINT{0, 0}, SIZE{8, 8}, clip);
+    EXPECT_TRUE(Equal(step, CalcTransitionRect(&dst, &src, &src, at, POINT{0, 0}, POINT{0, 0}, SIZE{8, 8}, clip)));
+    EXPECT_TRUE(Equal(dst.CalcBltRectOfThis(nullptr, at, source, clip, 256, 0), RECT{0, 0, 0, 0}));
 }

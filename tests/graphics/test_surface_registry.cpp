@@ -125,3 +125,19 @@ TEST_F(SurfaceRegistry, ReleaseAllReleasesTheWindowsSurfaces)
     EXPECT_FALSE(a.IsCreated());
     EXPECT_TRUE(b.IsCreated());
 }
+
+TEST_F(SurfaceRegistry, RestoreMovesTheEntryToTheSurfacesOwner)
+{
+    CountingSurface s;
+    s.SetRestoreFlag(false);
+    s.answer = CountingSurface::Answer::Succeed;
+    CSurfaceRegistry::Register(&s, FakeWindow(0x93));
+    s.SetOwner(FakeWindow(0x94));
+    CSurfaceRegistry::RestoreAll(FakeWindow(0x93));
+    EXPECT_EQ(s.restores, 1);
+    CSurfaceRegistry::RestoreAll(FakeWindow(0x93)); // no longer this window's
+    EXPECT_EQ(s.restores, 1);
+    CSurfaceRegistry::RestoreAll(FakeWindow(0x94));
+    EXPECT_EQ(s.restores, 2);
+    CSurfaceRegistry::Unregister(&s);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/system/CCsvReader.h"
 #include "engine/system/PakArchive.h"
@@ -134,6 +135,18 @@ TEST_F(CsvFileTest, OpenFromDiskAndArchive)
     WriteHost("empty.csv", "");
     ASSERT_TRUE(reader.Open("empty.csv"));
     EXPECT_FALSE(reader.ReadLine(2, fields));
+}
+
+// A size that does not fit 32 bits reads as 0xFFFFFFFF, which once sized a
+// buffer of 0 bytes that was then written past. Sparse files take no disk.
+TEST_F(CsvFileTest, OpenRefusesSizeThatCannotBeRead)
+{
+    for (uint64_t size : {0xFFFFFFFFull, (1ull << 32) + 1}) {
+        WriteHost("big.csv", "a,b\n");
+        std::filesystem::resize_file(m_Dir / "big.csv", size);
+        CCsvReader reader;
+        EXPECT_FALSE(reader.Open("big.csv")) << size;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -216,6 +218,121 @@ TEST_F(FileTest, CdRomRetry)
     EXPECT_EQ(file.Load("D:\\" + relative), 0);
     CFile::SetCdRomFallback(false);
     platform::SetDriveTypeQuery(old);
+}
+
+// Drives D and F are CD-ROMs, standing for the folders d and f of the test's
+// temp folder.
+std::string g_DriveBase;
+
+platform::DriveType CdRomAtDAndF(const std::string& root)
+{
+    return root[0] == 'D' || root[0] == 'F' ? platform::DriveType::CdRom : platform::DriveType::NoRoot;
+}
+
+std::string DriveFolder(char letter)
+{
+    return letter == 'D' || letter == 'F' ? g_DriveBase + "/" + static_cast<char>(letter - 'A' + 'a') : std::string();
+}
+
+class CdRomTest : public FileTest {
+protected:
+    // The bytes Load finds for the path, or "(not found)".
+    std::string Fetch(const std::string& path)
+    {
+        CFile file;
+        if (file.Load(path) != 1)
+            return "(not found)";
+        std::vector<uint8_t> data = ReadAll(file);
+        return std::string(data.begin(), data.end());
+    }
+    // The retry in order: an empty text when everything held, else what
+    // failed first.
+    std::string RetryOnDAndF()
+    {
+        g_DriveBase = m_Dir.string();
+        std::filesystem::create_directories(m_Dir / "here");
+        WriteHost("d/x.dat", "dx");
+        WriteHost("f/x.dat", "fx");
+        WriteHost("f/y.dat", "fy");
+        WriteHost("d/z.dat", "dz");
+        WriteHost("f/z.dat", "fz");
+        WriteHost("d/bg/a.bmp", "disc");
+        std::vector<uint8_t> pak;
+        if (!BuildFolderPak({{"other.bmp", Bytes("local")}}, 9, pak))
+            return "pack";
+        WriteHost("here/bg.pak", pak);
+        std::filesystem::current_path(m_Dir / "here");
+        platform::SetDriveTypeQuery(CdRomAtDAndF);
+        platform::SetDriveRootQuery(DriveFolder);
+        CFile::SetCdRomFallback(true);
+        const struct {
+            const char* path;
+            const char* data;
+            const char* why;
+        } steps[] = {
+            {"x.dat", "dx", "D:\\ is tried first"},
+            {"y.dat", "fy", "then F:\\"},
+            {"z.dat", "fz", "the next retry starts at F"},
+            {"bg\\a.bmp", "(not found)", "an archive that lacks the entry ends the load"},
+        };
+        for (const auto& step : steps) {
+            std::string got = Fetch(step.path);
+            if (got != step.data)
+                return std::string(step.why) + ": " + step.path + " gave " + got;
+        }
+        std::filesystem::remove(m_Dir / "here" / "bg.pak");
+        if (Fetch("bg\\a.bmp") != "disc")
+            return "without the archive bg\\a.bmp comes from D:";
+        return std::string();
+    }
+    void ExitWith(const std::string& failure)
+    {
+        if (!failure.empty())
+            std::fprintf(stderr, "%s\n", failure.c_str());
+        TearDown();
+        std::exit(failure.empty() ? 0 : 1);
+    }
+};
+
+TEST_F(CdRomTest, RetryVisitsDrivesInTurn)
+{
+    // The drive table is filled once per process and the last drive is
+    // kept, so the retry runs in a fresh copy of the test program.
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWith(RetryOnDAndF()), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+// 表 is 0x95 0x5C: its second byte is never a separator, neither in the
+// entry name of an archive nor in the name of a folder or archive on disk
+// (there in UTF-8).
+TEST_F(FileTest, ShiftJisTrailByte5CThroughTheFront)
+{
+    const std::string hyo = "\x95\x5C";
+    const std::string hyoUtf8 = "\xE8\xA1\xA8";
+    std::vector<uint8_t> pak;
+    ASSERT_TRUE(BuildFolderPak({{hyo + "\\a.bmp", Bytes("entry")}, {hyo + "/b.bmp", Bytes("slash")}}, 9, pak));
+    WriteHost("data.pak", pak);
+    ASSERT_TRUE(BuildFolderPak({{"a.bmp", Bytes("archive")}}, 9, pak));
+    WriteHost(hyoUtf8 + ".pak", pak);
+    WriteHost("loose/" + hyoUtf8 + "/c.txt", "loose");
+    const struct {
+        std::string path;
+        const char* data;
+    } cases[] = {
+        {"data\\" + hyo + "\\a.bmp", "entry"},
+        {"data/" + hyo + "/a.bmp", "entry"},
+        {"data\\" + hyo + "\\b.bmp", "slash"},
+        {hyo + "\\a.bmp", "archive"},
+        {EngineDir() + "\\" + hyo + "\\A.BMP", "archive"},
+        {"loose\\" + hyo + "\\c.txt", "loose"},
+    };
+    for (const auto& c : cases) {
+        CFile file;
+        ASSERT_EQ(file.Load(c.path), 1) << c.path;
+        EXPECT_EQ(ReadAll(file), Bytes(c.data)) << c.path;
+    }
 }
 
 TEST(FastMemCopyTest, CopiesEveryLength)

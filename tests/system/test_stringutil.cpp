@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/platform/FileSystem.h"
@@ -185,6 +186,26 @@ TEST_F(PathTest, CaseInsensitiveLookup)
     EXPECT_FALSE(platform::Exists("\\\\server\\share"));
 }
 
+// Code page 932 defines no character at these pairs. Each pair is one
+// character to the helpers, so at the boundary it must become one '?' too:
+// its trail byte 0x5C is never a separator.
+TEST_F(PathTest, UndefinedPairWithTrail5CStaysOneCharacter)
+{
+    for (const char* lead : {"\x85", "\x86", "\xEB", "\xFC"}) {
+        std::string name = std::string(lead) + "\x5C" "x";
+        std::string folder, file;
+        SplitDirectory("d\\" + name, folder, file);
+        EXPECT_EQ(file, name);
+        EXPECT_EQ(platform::Cp932ToUtf8(name), "?x");
+        EXPECT_EQ(platform::ToHostPath("d\\" + name), "d/?x");
+        platform::File out;
+        EXPECT_TRUE(out.Open(name, platform::FileMode::WriteTruncate)) << static_cast<int>(lead[0] & 0xFF);
+        out.Close();
+        EXPECT_TRUE(HostExists("?x"));
+        EXPECT_TRUE(platform::RemoveFile(name));
+    }
+}
+
 TEST(TextEncodingTest, Conversions)
 {
     EXPECT_EQ(platform::Cp932ToUtf8("abc"), "abc");
@@ -194,6 +215,53 @@ TEST(TextEncodingTest, Conversions)
     EXPECT_EQ(platform::Cp932ToUtf8("a\x81"), "a?");
     EXPECT_EQ(platform::Utf8ToCp932("\xC3\xA9z"), "?z");
     EXPECT_EQ(platform::Utf8ToCp932("\xFF" "a"), "?a");
+    // An undefined pair is one '?' whatever its second byte; an undefined
+    // single byte is one '?' alone.
+    EXPECT_EQ(platform::Cp932ToUtf8("\x85" "A\x81\x20" "b"), "??b");
+    EXPECT_EQ(platform::Cp932ToUtf8("\x80" "a\xFD"), "?a?");
+    std::string out;
+    EXPECT_TRUE(platform::Utf8ToCp932Exact("a?\xE8\xA1\xA8", out));
+    EXPECT_EQ(out, "a?\x95\x5C");
+    EXPECT_FALSE(platform::Utf8ToCp932Exact("\xC3\xA9", out));
+    EXPECT_EQ(out, "?");
+}
+
+TEST(SystemFoldersTest, ModuleDirectory)
+{
+    // The build folder holds no double-byte characters, so the host path
+    // only needs its separators turned round.
+    std::string expected = "C:";
+    for (char c : std::filesystem::canonical("/proc/self/exe").parent_path().string())
+        expected += c == '/' ? '\\' : c;
+    EXPECT_EQ(GetModuleDirectory(), expected);
+}
+
+TEST(SystemFoldersTest, TempDirectory)
+{
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    const struct {
+        const char* tmpdir;  // null: unset
+        std::string out;
+    } cases[] = {
+        {nullptr, "C:\\tmp\\"},
+        {"", "C:\\tmp\\"},
+        {"relative/dir", "C:\\tmp\\"},
+        {"/", "C:\\"},
+        {"/var//t/", "C:\\var\\t\\"},
+        {"/x/\xE8\xA1\xA8", "C:\\x\\\x95\x5C\\"},  // 表
+    };
+    for (const auto& c : cases) {
+        if (c.tmpdir)
+            setenv("TMPDIR", c.tmpdir, 1);
+        else
+            unsetenv("TMPDIR");
+        EXPECT_EQ(GetTempDirectory(), c.out) << (c.tmpdir ? c.tmpdir : "unset");
+    }
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 } // namespace

@@ -76,6 +76,84 @@ TEST_F(ToolsTest, PakSingle)
     EXPECT_EQ(out, "a.bmp\n");
 }
 
+// 表 (0x95 0x5C in code page 932) names the packed folder and a folder
+// inside it: on disk in UTF-8, in the archive in code page 932, listed in
+// UTF-8 again.
+TEST_F(ToolsTest, PakShiftJisFolder)
+{
+    const std::string hyo = "\xE8\xA1\xA8";
+    WriteHost(hyo + "/" + hyo + "/a.bmp", "deep");
+    WriteHost(hyo + "/b.txt", "top");
+    std::string out;
+    ASSERT_EQ(RunTool(m_Pak + " pack " + hyo + ".pak " + hyo, out), 0);
+    std::vector<uint8_t> pak = ReadHost(hyo + ".pak");
+    std::string raw(pak.begin(), pak.end());
+    EXPECT_NE(raw.find(std::string("\x95\x5C\\a.bmp\0", 9)), std::string::npos);
+    ASSERT_EQ(RunTool(m_Pak + " list " + hyo + ".pak", out), 0);
+    EXPECT_EQ(out, "b.txt\n" + hyo + "\\a.bmp\n");
+    std::filesystem::rename(m_Dir / hyo, m_Dir / "moved");
+    EXPECT_EQ(RunTool(m_Pak + " cat " + hyo + "/" + hyo + "/a.bmp", out), 0);
+    EXPECT_EQ(out, "deep");
+    EXPECT_EQ(RunTool(m_Pak + " cat '" + hyo + "\\" + hyo + "\\A.BMP'", out), 0);
+    EXPECT_EQ(out, "deep");
+    EXPECT_EQ(RunTool(m_Pak + " cat " + hyo + "/b.txt", out), 0);
+    EXPECT_EQ(out, "top");
+}
+
+// A name code page 932 cannot hold would be stored with '?' (é) or with a
+// '\' that splits it (¥): both are refused, and nothing is written.
+TEST_F(ToolsTest, PakRefusesNamesCodePage932CannotHold)
+{
+    for (const char* name : {"\xC3\xA9.txt", "\xC2\xA5.txt", "sub\xC3\xA9/a.txt"}) {
+        std::filesystem::remove_all(m_Dir / "src");
+        WriteHost("src/ok.txt", "fine");
+        WriteHost(std::string("src/") + name, "data");
+        std::string out;
+        EXPECT_EQ(RunTool(m_Pak + " pack out.pak src 2>&1", out), 1) << name;
+        EXPECT_NE(out.find("code page 932"), std::string::npos) << out;
+        EXPECT_FALSE(HostExists("out.pak")) << name;
+    }
+    WriteHost("one/\xC3\xA9.bmp", "data");
+    std::string out;
+    EXPECT_EQ(RunTool(m_Pak + " single 'one/\xC3\xA9.bmp' 2>&1", out), 1);
+    EXPECT_NE(out.find("code page 932"), std::string::npos) << out;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_Dir / "one"), {}), 1);
+}
+
+// The nearest folder archive exists but is not one: a broken source (2),
+// not a missing file (1).
+TEST_F(ToolsTest, PakCatBrokenArchiveHeader)
+{
+    WriteHost("src/a.txt", "x");
+    std::string out;
+    ASSERT_EQ(RunTool(m_Pak + " pack good.pak src", out), 0);
+    std::vector<uint8_t> good = ReadHost("good.pak");
+    std::filesystem::remove_all(m_Dir / "src");
+    std::vector<uint8_t> wrongMagic = good;
+    wrongMagic[6] = 'K';
+    std::vector<uint8_t> wrongVersion = good;
+    wrongVersion[9] = 'S';
+    std::vector<uint8_t> hugeIndex = good;
+    hugeIndex[13] = 0x7F;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"short header", Bytes("PALUPACK4")},
+        {"wrong magic", wrongMagic},
+        {"wrong version", wrongVersion},
+        {"index past the end", hugeIndex},
+    };
+    for (const auto& c : cases) {
+        WriteHost("src.pak", c.bytes);
+        EXPECT_EQ(RunTool(m_Pak + " cat src/a.txt", out), 2) << c.name;
+    }
+    std::filesystem::remove(m_Dir / "src.pak");
+    std::filesystem::create_directories(m_Dir / "src.pak");
+    EXPECT_EQ(RunTool(m_Pak + " cat src/a.txt", out), 1) << "a folder named like the archive";
+}
+
 TEST_F(ToolsTest, SavWriteDump)
 {
     std::string out;

@@ -205,6 +205,21 @@ TEST_F(ValueFileTest, BrokenFilesClearTheStore)
     EXPECT_FALSE(missing.Load());
 }
 
+// A size that does not fit 32 bits reads as 0xFFFFFFFF: the load must fail
+// and clear the store. Sparse files take no disk.
+TEST_F(ValueFileTest, LoadRefusesSizeThatCannotBeRead)
+{
+    for (uint64_t size : {0xFFFFFFFFull, (1ull << 32) + 8}) {
+        WriteHost("big.sav", SavOf(U32s({1, 0, 0, 5})));
+        std::filesystem::resize_file(m_Dir / "big.sav", size);
+        CValueFile store;
+        Shape(store, "big.sav", 1, 0);
+        store.Value(0) = 9;
+        EXPECT_FALSE(store.Load()) << size;
+        EXPECT_EQ(store.Value(0), 0) << size;
+    }
+}
+
 // Save once truncated the old file first and reported true whatever the
 // writes did; a failed save must now keep the old file and report false.
 TEST_F(ValueFileTest, FailedSaveKeepsOldFile)

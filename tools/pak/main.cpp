@@ -4,7 +4,8 @@
 //   pak list ARCHIVE       entry names, one a line
 //   pak cat PATH           the bytes of PATH as the engine finds it
 //                          (exit 0 found, 1 not found, 2 broken)
-// Host paths and names are UTF-8; archives store names in code page 932.
+// Host paths and names are UTF-8; archives store names in code page 932, and
+// pack and single refuse a name that code page 932 cannot hold exactly.
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,22 @@ std::string HostToEngine(const std::string& host)
     return out;
 }
 
+// The engine name (code page 932, '\' between components) of a relative
+// host path; false when a component holds a character code page 932 cannot
+// hold, or one that would turn into a single-byte '\' (as the yen sign
+// does), since the stored name would then name another file.
+bool HostNameToEngine(const fs::path& relative, std::string& name)
+{
+    name.clear();
+    for (const fs::path& part : relative) {
+        std::string converted;
+        if (!platform::Utf8ToCp932Exact(part.string(), converted) || BackslashesToSlashes(converted) != converted)
+            return false;
+        name += (name.empty() ? "" : "\\") + converted;
+    }
+    return true;
+}
+
 bool ReadHostFile(const fs::path& path, std::vector<uint8_t>& data)
 {
     std::ifstream in(path, std::ios::binary);
@@ -82,8 +99,12 @@ int Pack(const std::string& archive, const std::string& dir)
     std::vector<PakEntry> entries;
     for (const fs::path& file : files) {
         PakEntry entry;
-        std::string relative = fs::relative(file, dir).generic_string();
-        entry.name = HostToEngine(relative);
+        fs::path relativePath = fs::relative(file, dir);
+        std::string relative = relativePath.generic_string();
+        if (!HostNameToEngine(relativePath, entry.name)) {
+            std::fprintf(stderr, "pak: name cannot be stored in code page 932: %s\n", relative.c_str());
+            return 1;
+        }
         if (!ReadHostFile(file, entry.data)) {
             std::fprintf(stderr, "pak: cannot read %s\n", file.c_str());
             return 1;
@@ -114,7 +135,11 @@ int Single(const std::string& file)
         std::fprintf(stderr, "pak: cannot read %s\n", file.c_str());
         return 1;
     }
-    std::string stored = platform::Utf8ToCp932(path.filename().string());
+    std::string stored;
+    if (!HostNameToEngine(path.filename(), stored)) {
+        std::fprintf(stderr, "pak: name cannot be stored in code page 932: %s\n", file.c_str());
+        return 1;
+    }
     std::string base, ext;
     SplitFileName(stored, base, ext);
     std::string codes;
@@ -177,14 +202,15 @@ int Cat(const std::string& argument)
         return platform::IsDirectory(full) ? 1 : 2;
     if (LocateSinglePak(full))
         return 2;
-    CZipArchiveFile body;
-    if (body.Load(full) != -1)
-        return 1;
-    // The nearest archive refused the request: missing when its index reads
-    // and lacks the name, broken otherwise.
+    // The nearest folder archive decides: none (or a folder of that name)
+    // is not found; one that does not read as an archive is broken, and so
+    // is one whose index holds the name but whose entry did not load.
     std::string archive, entry;
+    if (!LocatePakArchive(full, archive, entry) || platform::IsDirectory(archive))
+        return 1;
+    CZipArchiveFile body;
     std::vector<std::string> names;
-    if (!LocatePakArchive(full, archive, entry) || !ListFolderPak(archive, names))
+    if (body.Load(full) != -1 || !ListFolderPak(archive, names))
         return 2;
     std::string want1 = ToLowerShiftJis(CollapseBackslashes(SlashesToBackslashes(entry)));
     std::string want2 = ToLowerShiftJis(BackslashesToSlashes(entry));

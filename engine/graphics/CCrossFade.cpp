@@ -25,7 +25,8 @@ void CCrossFade::Start(int32_t kind, int32_t frames)
     m_New = std::make_unique<CSurface>();
     m_Old->Create(w, h, 0, false);
     m_New->Create(w, h, 0, false);
-    if (!_HasSurfaces()) {
+    // A copy that could not be made ends the fade at once.
+    if (!_HasSurfaces() || !m_Old->IsCreated() || !m_New->IsCreated()) {
         Finish();
         return;
     }

@@ -3,14 +3,18 @@
 #include "engine/graphics/ISurface.h"
 #include "engine/pixel/BlendKernels.h"
 #include "engine/pixel/BlendPixel.h"
+#include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/CrossFadeSimd.h"
 #include "engine/pixel/PixelAccess.h"
 #include "engine/pixel/PixelFormat.h"
 #include "engine/pixel/StretchGeometry.h"
+#include "engine/pixel/StretchSimd.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -223,6 +227,7 @@ struct StretchArgs {
     RECT dstRect, srcRect, clipRect;
     int alpha; // 0..255
     uint32_t key; // in the form of the source depth's IsKey
+    bool simd; // the SSE2 rows (kCpuSse2)
 };
 
 bool VisibleSpans(const StretchArgs& a, StretchSpan& sx, StretchSpan& sy)
@@ -255,6 +260,28 @@ void NearestKernel(const StretchArgs& a)
         return;
     const int32_t count = sx.last - sx.first + 1;
     const std::ptrdiff_t left = a.srcRect.left;
+#if defined(__SSE2__)
+    // Opaque copies at 16 and 32 bits: the columns once, then 16 bytes a store.
+    if constexpr (std::is_same_v<Rule, CopyRule> && B != 3) {
+        if (a.simd) {
+            std::vector<int32_t> columns(static_cast<size_t>(count));
+            uint32_t ax = sx.pos0;
+            for (int32_t i = 0; i < count; ++i, ax += sx.step)
+                columns[i] = static_cast<int32_t>(left + static_cast<std::ptrdiff_t>(ax >> 16));
+            uint32_t ay = sy.pos0;
+            for (int32_t y = sy.first; y <= sy.last; ++y, ay += sy.step) {
+                const int64_t row = static_cast<int64_t>(a.srcRect.top) + (ay >> 16);
+                const uint8_t* s = At(a.src, a.srcPitch, 0, row, B);
+                uint8_t* d = At(a.dst, a.dstPitch, sx.first, y, B);
+                if constexpr (B == 4)
+                    pixel_simd::PickRow32(s, columns.data(), count, d);
+                else
+                    pixel_simd::PickRow16(s, columns.data(), count, d);
+            }
+            return;
+        }
+    }
+#endif
     uint32_t ay = sy.pos0;
     for (int32_t y = sy.first; y <= sy.last; ++y, ay += sy.step) {
         const int64_t row = static_cast<int64_t>(a.srcRect.top) + (ay >> 16);
@@ -318,12 +345,193 @@ struct HorizontalPass {
     }
 };
 
+#if defined(__SSE2__)
+// The SSE2 passes of each depth (StretchSimd.h); kLanes is the number of
+// fraction lanes per column the horizontal pass reads.
+template <class Px>
+struct SimdRows;
+
+template <>
+struct SimdRows<Px32> {
+    static constexpr int kLanes = 4;
+    template <bool kAlpha>
+    static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
+        int16_t* out)
+    {
+        pixel_simd::MixRow32<kAlpha>(row, alpha, x, f, count, out);
+    }
+    template <bool kAlpha>
+    static void Down(const int16_t* top, const int16_t* bottom, int32_t, int fy, int32_t count, uint8_t* colour,
+        uint8_t* sampled)
+    {
+        pixel_simd::DownRow32<kAlpha>(top, bottom, fy, count, colour, sampled);
+    }
+};
+
+template <>
+struct SimdRows<Px24> {
+    static constexpr int kLanes = 4;
+    template <bool kAlpha>
+    static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
+        int16_t* out)
+    {
+        pixel_simd::MixRow24<kAlpha>(row, alpha, x, f, count, out);
+    }
+    template <bool kAlpha>
+    static void Down(const int16_t* top, const int16_t* bottom, int32_t, int fy, int32_t count, uint8_t* colour,
+        uint8_t* sampled)
+    {
+        pixel_simd::DownRow24<kAlpha>(top, bottom, fy, count, colour, sampled);
+    }
+};
+
+template <bool k565>
+struct SimdRows16 {
+    static constexpr int kLanes = 1;
+    template <bool kAlpha>
+    static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
+        int16_t* out)
+    {
+        pixel_simd::MixRow16<k565, kAlpha>(row, alpha, x, f, count, count, out);
+    }
+    template <bool kAlpha>
+    static void Down(const int16_t* top, const int16_t* bottom, int32_t stride, int fy, int32_t count,
+        uint8_t* colour, uint8_t* sampled)
+    {
+        pixel_simd::DownRow16<k565, kAlpha>(top, bottom, stride, fy, count, colour, sampled);
+    }
+};
+
+template <>
+struct SimdRows<Px555> : SimdRows16<false> {};
+
+template <>
+struct SimdRows<Px565> : SimdRows16<true> {};
+
+// The interpolating columns for the SSE2 passes, padded to a multiple of 8
+// with fraction-0 copies of the last one.
+struct SimdColumns {
+    int32_t padded = 0;
+    std::vector<int32_t> x;
+    std::vector<int16_t> f; // lanes per column
+
+    void Build(const std::vector<std::ptrdiff_t>& srcX, const std::vector<int>& fx, int32_t interior, int lanes)
+    {
+        if (interior <= 0)
+            return;
+        padded = (interior + 7) & ~7;
+        x.resize(static_cast<size_t>(padded));
+        f.assign(static_cast<size_t>(padded) * lanes, 0);
+        for (int32_t i = 0; i < padded; ++i) {
+            x[i] = static_cast<int32_t>(srcX[std::min(i, interior - 1)]);
+            if (i < interior)
+                std::fill_n(f.begin() + static_cast<std::ptrdiff_t>(i) * lanes, lanes, static_cast<int16_t>(fx[i]));
+        }
+    }
+};
+
+// The rules that come down to BlendPixel of the sample at a weight (the
+// copy is weight 255, a dropped key pixel weight 0), for four pixels: at 32
+// bits they draw through CrossFade4x32 with the destination as the old
+// pixel, the same pixel rule.
+template <class Rule>
+struct Weights {
+    static constexpr bool kVector = false;
+};
+
+template <>
+struct Weights<BlendRule> {
+    static constexpr bool kVector = true;
+    static uint32_t Of(const uint8_t*, int g) { return static_cast<uint32_t>(g) * 0x01010101u; }
+};
+
+template <>
+struct Weights<KeyBlendRule> : Weights<BlendRule> {};
+
+template <>
+struct Weights<KeyCopyRule> {
+    static constexpr bool kVector = true;
+    static uint32_t Of(const uint8_t*, int) { return 0xFFFFFFFFu; }
+};
+
+template <>
+struct Weights<AlphaRule> {
+    static constexpr bool kVector = true;
+    static uint32_t Of(const uint8_t* sampled, int) { return Load32(sampled); }
+};
+
+template <>
+struct Weights<AlphaFadeRule> {
+    static constexpr bool kVector = true;
+    // max(0, a + g - 255) bytewise.
+    static uint32_t Of(const uint8_t* sampled, int g)
+    {
+        const __m128i a = _mm_cvtsi32_si128(static_cast<int>(Load32(sampled)));
+        return static_cast<uint32_t>(
+            _mm_cvtsi128_si32(_mm_subs_epu8(a, _mm_set1_epi8(static_cast<char>(255 - g)))));
+    }
+};
+
+// Draws count interpolated 32-bit pixels of a row by Rule; keyTop and
+// keyBottom are the passes' key marks (0 or 1 per column).
+template <class Rule>
+void BlendRow32(uint8_t* d, const uint8_t* colour, const uint8_t* sampled, const uint8_t* keyTop,
+    const uint8_t* keyBottom, int32_t count, int g)
+{
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint32_t w = Weights<Rule>::Of(Rule::kSrcAlpha ? sampled + i : nullptr, g);
+        if constexpr (Rule::kKey)
+            w &= ~((Load32(keyTop + i) | Load32(keyBottom + i)) * 0xFFu);
+        uint8_t* p = d + static_cast<std::ptrdiff_t>(i) * 4;
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i sample = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), pixel_simd::CrossFade4x32(old, sample, old, w));
+    }
+    for (; i < count; ++i) {
+        if constexpr (Rule::kKey) {
+            if (keyTop[i] || keyBottom[i])
+                continue;
+        }
+        Rule::template Apply<Px32>(d + static_cast<std::ptrdiff_t>(i) * 4, colour + i * 4,
+            Rule::kSrcAlpha ? sampled[i] : 0, nullptr, g);
+    }
+}
+
+// HorizontalPass on SSE2: the mixed row in the layout of StretchSimd.h.
+template <class Px, class Rule>
+struct SimdPass {
+    int64_t row = -1;
+    std::vector<int16_t> mixed;
+    std::vector<uint8_t> keyed;
+
+    void Run(const StretchArgs& a, int64_t sourceRow, const SimdColumns& columns, int32_t interior)
+    {
+        constexpr int B = Px::kBytes;
+        row = sourceRow;
+        mixed.resize(static_cast<size_t>(columns.padded) * 4);
+        const uint8_t* s = At(a.src, a.srcPitch, 0, sourceRow, B);
+        const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, sourceRow, 1) : nullptr;
+        SimdRows<Px>::template Mix<Rule::kSrcAlpha>(s, sa, columns.x.data(), columns.f.data(), columns.padded,
+            mixed.data());
+        if constexpr (Rule::kKey) {
+            keyed.resize(static_cast<size_t>(interior));
+            for (int32_t i = 0; i < interior; ++i) {
+                const uint8_t* p = s + static_cast<std::ptrdiff_t>(columns.x[i]) * B;
+                keyed[i] = Px::IsKey(p, a.key) || Px::IsKey(p + B, a.key);
+            }
+        }
+    }
+};
+#endif
+
 // Bilinear sampling over the 2 x 2 block at each position; a row whose lower
 // neighbour would leave the sampled extent takes its pixels whole from the
 // extent's last row, and a column whose right neighbour would leave it takes
 // the extent's last column whole. Positions never decrease, so the columns
-// of the last-column rule end the visible run.
-template <class Px, class Rule>
+// of the last-column rule end the visible run. Simd picks the SSE2 passes
+// for the interpolated pixels; the results are the same.
+template <class Px, class Rule, bool Simd>
 void BilinearKernel(const StretchArgs& a)
 {
     constexpr int B = Px::kBytes;
@@ -348,8 +556,30 @@ void BilinearKernel(const StretchArgs& a)
             interior = i;
     }
 
-    HorizontalPass<Px, Rule> top, bottom;
-    uint8_t colour[4];
+#if defined(__SSE2__)
+    using Pass = std::conditional_t<Simd, SimdPass<Px, Rule>, HorizontalPass<Px, Rule>>;
+    SimdColumns columns;
+    std::vector<uint8_t> colour, sampled; // one row of interpolated pixels and alpha bytes
+    if constexpr (Simd) {
+        columns.Build(srcX, fx, interior, SimdRows<Px>::kLanes);
+        if constexpr (!std::is_same_v<Rule, CopyRule>)
+            colour.resize(static_cast<size_t>(interior) * B);
+        if constexpr (Rule::kSrcAlpha)
+            sampled.resize(static_cast<size_t>(interior));
+    }
+    auto run = [&](Pass& pass, int64_t row) {
+        if constexpr (Simd)
+            pass.Run(a, row, columns, interior);
+        else
+            pass.Run(a, row, srcX, fx, interior);
+    };
+#else
+    static_assert(!Simd);
+    using Pass = HorizontalPass<Px, Rule>;
+    auto run = [&](Pass& pass, int64_t row) { pass.Run(a, row, srcX, fx, interior); };
+#endif
+
+    Pass top, bottom;
     uint32_t ay = sy.pos0;
     for (int32_t y = sy.first; y <= sy.last; ++y, ay += sy.step) {
         const int64_t y0 = ay >> 16;
@@ -377,21 +607,50 @@ void BilinearKernel(const StretchArgs& a)
             if (bottom.row == row)
                 std::swap(top, bottom);
             else
-                top.Run(a, row, srcX, fx, interior);
+                run(top, row);
         }
         if (bottom.row != row + 1)
-            bottom.Run(a, row + 1, srcX, fx, interior);
-        const int* t = top.mixed.data();
-        const int* b = bottom.mixed.data();
-        for (int32_t i = 0; i < interior; ++i, d += B, t += 4, b += 4) {
-            if constexpr (Rule::kKey) {
-                if (top.keyed[i] || bottom.keyed[i])
-                    continue;
+            run(bottom, row + 1);
+#if defined(__SSE2__)
+        if constexpr (Simd) {
+            const int16_t* t = top.mixed.data();
+            const int16_t* b = bottom.mixed.data();
+            if constexpr (std::is_same_v<Rule, CopyRule>) {
+                SimdRows<Px>::template Down<false>(t, b, columns.padded, fy, interior, d, nullptr);
+            } else if constexpr (B == 4 && Weights<Rule>::kVector) {
+                SimdRows<Px>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
+                    sampled.data());
+                BlendRow32<Rule>(d, colour.data(), sampled.data(), top.keyed.data(), bottom.keyed.data(), interior,
+                    a.alpha);
+            } else {
+                SimdRows<Px>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
+                    sampled.data());
+                for (int32_t i = 0; i < interior; ++i) {
+                    if constexpr (Rule::kKey) {
+                        if (top.keyed[i] || bottom.keyed[i])
+                            continue;
+                    }
+                    Rule::template Apply<Px>(d + static_cast<std::ptrdiff_t>(i) * B, colour.data() + i * B,
+                        Rule::kSrcAlpha ? sampled[i] : 0, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
+                }
             }
-            const int c[3] = {Lerp(t[0], b[0], fy), Lerp(t[1], b[1], fy), Lerp(t[2], b[2], fy)};
-            Px::Join(c, colour);
-            const int sampled = Rule::kSrcAlpha ? Lerp(t[3], b[3], fy) : 0;
-            Rule::template Apply<Px>(d, colour, sampled, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
+            d += static_cast<std::ptrdiff_t>(interior) * B;
+        }
+#endif
+        if constexpr (!Simd) {
+            uint8_t colour[4];
+            const int* t = top.mixed.data();
+            const int* b = bottom.mixed.data();
+            for (int32_t i = 0; i < interior; ++i, d += B, t += 4, b += 4) {
+                if constexpr (Rule::kKey) {
+                    if (top.keyed[i] || bottom.keyed[i])
+                        continue;
+                }
+                const int c[3] = {Lerp(t[0], b[0], fy), Lerp(t[1], b[1], fy), Lerp(t[2], b[2], fy)};
+                Px::Join(c, colour);
+                const int sampled = Rule::kSrcAlpha ? Lerp(t[3], b[3], fy) : 0;
+                Rule::template Apply<Px>(d, colour, sampled, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
+            }
         }
         // The last-column rule: the extent's last column of this row, whole.
         const uint8_t* p = At(a.src, a.srcPitch, lastColumn, row, B);
@@ -411,10 +670,17 @@ enum class SourceFamily { Opaque, Key, Alpha, AlphaToAlpha };
 template <bool Bilinear, class Px, class Rule>
 void RunKernel(const StretchArgs& a)
 {
-    if constexpr (Bilinear)
-        BilinearKernel<Px, Rule>(a);
-    else
+    if constexpr (Bilinear) {
+#if defined(__SSE2__)
+        if (a.simd) {
+            BilinearKernel<Px, Rule, true>(a);
+            return;
+        }
+#endif
+        BilinearKernel<Px, Rule, false>(a);
+    } else {
         NearestKernel<Px, Rule>(a);
+    }
 }
 
 // The kernel for the source's depth: Fast at alpha 255, General below.
@@ -470,6 +736,7 @@ void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& s
     a.srcRect = srcRect;
     a.clipRect = clipRect;
     a.alpha = std::clamp(alpha, 0, 255);
+    a.simd = (GetCpuFlags() & kCpuSse2) != 0;
 
     CSurfaceLockGuard destLock(dest);
     if (!destLock.IsLocked())

@@ -1,5 +1,7 @@
 #include "engine/platform/Process.h"
 
+#include "engine/platform/TextEncoding.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -59,6 +61,8 @@ std::string GetCommandLine()
         std::lock_guard<std::mutex> lock(g_Mutex);
         args = g_HaveArguments ? g_Arguments : ReadProcCmdline();
     }
+    for (std::string& arg : args)
+        arg = Utf8ToCp932(arg);
     std::string line;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i)
@@ -77,7 +81,7 @@ std::string GetModuleFileName()
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0)
         return std::string();
-    std::string path(buffer.data(), static_cast<size_t>(n));
+    std::string path = Utf8ToCp932(std::string(buffer.data(), static_cast<size_t>(n)));
     for (char& c : path) {
         if (c == '/')
             c = '\\';

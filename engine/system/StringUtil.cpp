@@ -5,7 +5,6 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Process.h"
-#include "engine/platform/TextEncoding.h"
 
 namespace {
 
@@ -311,8 +310,7 @@ bool CreateDirectoryIfNamed(const std::string& path)
 
 std::string GetModuleDirectory()
 {
-    // The platform gives the host's (UTF-8) bytes in the "C:\..." form.
-    std::string module = platform::Utf8ToCp932(platform::GetModuleFileName());
+    std::string module = platform::GetModuleFileName();
     if (module.empty())
         return std::string();
     std::string folder, file;

@@ -46,8 +46,7 @@ TEST(AppWindowDemo, OpensAnswersCloseAndShutsDownInOrderUnderX)
     // Leak checks stay with the headless tests: the X and GL client
     // libraries keep allocations of their own until exit.
     std::string out = RunCommand("env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 "
-                                 "timeout 60 xvfb-run -a " +
-                              DemoPath().string() + " close fullscreen 2>/dev/null",
+                                 "timeout 60 " + XvfbRun() + " " + DemoPath().string() + " close fullscreen 2>/dev/null",
                           &status);
     EXPECT_EQ(status, 0) << out;
     // "running" comes from the main thread once the window exists, so it
@@ -112,10 +111,12 @@ TEST(AppWindowDemo, MutexNameKeepsAShiftJisSecondByte5C)
     if (!fs::exists(DemoPath()))
         GTEST_SKIP() << "windowdemo not built";
     fs::path dir = fs::temp_directory_path() / ("velkaro-sjis-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "\x83\x5C");
-    fs::copy_file(DemoPath(), dir / "\x83\x5C" / "windowdemo", fs::copy_options::overwrite_existing);
+    // The folder is named U+30BD on disk, 0x83 0x5C in Shift-JIS.
+    const std::string folder = "\xE3\x82\xBD";
+    fs::create_directories(dir / folder);
+    fs::copy_file(DemoPath(), dir / folder / "windowdemo", fs::copy_options::overwrite_existing);
     int status = 0;
-    const std::string out = RunCommand("'" + (dir / "\x83\x5C" / "windowdemo").string() + "' instance name", &status);
+    const std::string out = RunCommand("'" + (dir / folder / "windowdemo").string() + "' instance name", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "first\nC:" + fs::canonical(dir).string() + "/\x83\x5C/windowdemo\n");
     fs::remove_all(dir);

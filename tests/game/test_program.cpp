@@ -120,7 +120,7 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
     const std::string script = "env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 " +
                                ProgramPath().string() + " --frames 300 & pid=$!; sleep 2; xwd -root -silent -out " +
                                shotPath.string() + "; wait $pid";
-    out = RunCommand("timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh -c '" + script + "' 2>&1",
+    out = RunCommand("timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' sh -c '" + script + "' 2>&1",
                                  &status);
     EXPECT_EQ(status, 0) << out;
     Shot shot;

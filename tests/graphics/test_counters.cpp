@@ -67,6 +67,8 @@ TEST(Counters, ValueTables)
         {"logarithmic", Maker<CLogCounter>(), 0, 1000, 10, {0, 289, 458, 578, 671, 747, 811, 867, 916, 960, 1000}},
         {"logarithmic mirrored", Maker<CLogCounter>(), 0, 1000, -10,
             {0, 39, 83, 132, 188, 252, 328, 421, 541, 710, 1000}},
+        {"logarithmic falling", Maker<CLogCounter>(), 1000, 0, 10,
+            {1000, 710, 541, 421, 328, 252, 188, 132, 83, 39, 0}},
         {"sine", Maker<CSineCounter>(), 0, 100, 10, {0, 15, 30, 45, 58, 70, 80, 89, 95, 98, 100}},
         {"sine mirrored", Maker<CSineCounter>(), 0, 100, -10, {0, 1, 4, 10, 19, 29, 41, 54, 69, 84, 100}},
         {"sine falling", Maker<CSineCounter>(), 100, 0, 10, {100, 84, 69, 54, 41, 29, 19, 10, 4, 1, 0}},

@@ -2,6 +2,7 @@
 #include "engine/pixel/BltStretch.h"
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CBltFunctor.h"
+#include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/StretchGeometry.h"
 #include "engine/pixel/SurfaceStretch.h"
 
@@ -44,6 +45,7 @@ public:
 class Stretch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { BuildBlendTables(); }
+    void TearDown() override { SetCpuFlagsOverride(-1); }
 };
 
 uint16_t Get16(const uint8_t* p)
@@ -471,6 +473,67 @@ TEST_F(Stretch, EveryFamilyMatchesTheRules)
                         EXPECT_EQ(dst.stretched[0].param2, 7) << name;
                         EXPECT_EQ(dst.locks, dst.unlocks) << name;
                         EXPECT_EQ(src.locks, src.unlocks) << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The SSE2 rows against the plain ones on wide and odd visible runs, where
+// whole vectors, partial ones and the edge rules meet; a destination that
+// already holds the picture makes every blend meet equal pixels.
+TEST_F(Stretch, VectorRowsMatchThePlainOnes)
+{
+    const struct {
+        const char* name;
+        int sw, sh, dw, dh;
+        RECT dst, src, clip;
+    } geometry[] = {
+        {"1 column", 9, 6, 12, 7, {0, 0, 12, 7}, {0, 0, 9, 6}, {5, 0, 6, 7}},
+        {"3 columns", 9, 6, 12, 7, {0, 0, 12, 7}, {0, 0, 9, 6}, {3, 1, 6, 7}},
+        {"3 columns at the right edge", 9, 6, 12, 7, {0, 0, 12, 7}, {0, 0, 9, 6}, {9, 0, 12, 7}},
+        {"33 columns, enlarge", 20, 5, 33, 7, {0, 0, 33, 7}, {0, 0, 20, 5}, {0, 0, 33, 7}},
+        {"33 columns, shrink", 61, 9, 33, 5, {0, 0, 33, 5}, {0, 0, 61, 9}, {0, 0, 33, 5}},
+        {"803 columns", 640, 4, 803, 6, {0, 0, 803, 6}, {0, 0, 640, 4}, {0, 0, 803, 6}},
+        {"803 columns, clipped, source past the edges", 700, 6, 805, 6, {-7, -1, 812, 7}, {1, 1, 705, 8},
+            {1, 0, 804, 5}},
+    };
+    const int alphas[] = {0, 100, 255};
+    const struct {
+        int srcKind;
+        int dstKind;
+        bool dstPlane;
+    } kinds[] = {{0, 0, false}, {1, 0, false}, {2, 0, false}, {2, 2, true}};
+    std::mt19937 rng(97);
+    for (bool bilinear : {false, true}) {
+        for (int bpp : {15, 16, 24, 32}) {
+            for (const auto& k : kinds) {
+                for (int alpha : alphas) {
+                    for (const auto& g : geometry) {
+                        for (bool prefilled : {false, true}) {
+                            const std::string name = std::string(bilinear ? "bilinear" : "nearest") + " bpp "
+                                + std::to_string(bpp) + " kind " + std::to_string(k.srcKind) + "->"
+                                + std::to_string(k.dstKind) + " alpha " + std::to_string(alpha) + " " + g.name
+                                + (prefilled ? ", prefilled" : "");
+                            StretchSurface src(g.sw, g.sh, bpp, k.srcKind);
+                            StretchSurface vector(g.dw, g.dh, bpp, k.dstKind, k.dstPlane);
+                            src.colorKey = 0x0020FF40u;
+                            Randomise(src, rng, src.colorKey);
+                            Randomise(vector, rng, 0);
+                            auto draw = [&](StretchSurface& dst, int64_t flags, int opacity) {
+                                SetCpuFlagsOverride(flags);
+                                bilinear ? BltStretchBilinear(&dst, &src, g.dst, g.src, g.clip, opacity, 0)
+                                         : BltStretchNearest(&dst, &src, g.dst, g.src, g.clip, opacity, 0);
+                            };
+                            if (prefilled)
+                                draw(vector, 0, 255);
+                            StretchSurface plain = vector;
+                            draw(plain, 0, alpha);
+                            draw(vector, kCpuMmx | kCpuSse | kCpuSse2, alpha);
+                            ASSERT_TRUE(plain.CanariesIntact()) << name;
+                            ASSERT_TRUE(SameSurface(vector, plain)) << name;
+                        }
                     }
                 }
             }

@@ -188,7 +188,8 @@ TEST_F(Transition, CrossFadeMatchesEachPathsFormula)
 TEST_F(Transition, CrossFadeWorkedExamples)
 {
     // 24 bits at progress 512: 0 to 255 gives 128 plain and 127 MMX; 200 to
-    // 100 gives 149 and 150 (eight pixels: MMX steps and the byte tail alike).
+    // 100 gives 149 and 150 (eight pixels, 24 bytes; the random test covers
+    // the byte tails).
     for (int path : {0, 1, 2}) {
         for (const auto& [o, n, plain, mmx] : {std::array{0, 255, 128, 127}, std::array{200, 100, 149, 150}}) {
             TestSurface dst(8, 1, 24), oldS(8, 1, 24), newS(8, 1, 24);

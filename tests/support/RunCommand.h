@@ -19,3 +19,11 @@ inline std::string RunCommand(const std::string& command, int* status)
     *status = ::pclose(pipe);
     return out;
 }
+
+// The start of a command line that runs a program under its own Xvfb.
+// xvfb-run -a picks a free display by looking, so two started at the same
+// time can pick the same one: a lock file takes them one at a time.
+inline std::string XvfbRun()
+{
+    return "flock /tmp/velkaro-xvfb.lock xvfb-run -a";
+}

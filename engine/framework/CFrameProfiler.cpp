@@ -1,10 +1,11 @@
 #include "engine/framework/CFrameProfiler.h"
 
 #include "engine/framework/CFrameTimer.h"
+#include "engine/graphics/CDirtyRectList.h"
 
 #include <cstdio>
 
-bool CFrameProfiler::UpdateInfoText(const RECT* rects, int count, std::string& text)
+bool CFrameProfiler::UpdateInfoText(std::string& text)
 {
     if (!m_Enabled || !m_Timer)
         return false;
@@ -30,8 +31,11 @@ bool CFrameProfiler::UpdateInfoText(const RECT* rects, int count, std::string& t
         static_cast<int>(m_ShownFps), m_Timer->GetFPS(), static_cast<int>(m_MsgAvg), static_cast<int>(m_MoveAvg),
         static_cast<int>(m_DrawAvg), static_cast<int>(m_SleepAvg), static_cast<int>(m_FrameAvg));
     if (m_ShowDirtyRects && m_DirtyRects) {
+        const int32_t count = m_DirtyRects->GetCount();
         for (int i = 0; i < 5 && n > 0 && static_cast<size_t>(n) < sizeof buffer; ++i) {
-            const RECT r = i < count && rects ? rects[i] : RECT{0, 0, 0, 0};
+            RECT r{0, 0, 0, 0};
+            if (i < count)
+                m_DirtyRects->GetRect(r, i);
             n += std::snprintf(buffer + n, sizeof buffer - n, "\nDIRTY_RECT : Left=%3d Top=%3d Right=%3d Botton=%3d",
                 r.left, r.top, r.right, r.bottom);
         }

@@ -36,10 +36,11 @@ public:
     void EndSleep() { m_SleepTotal += m_SleepWatch.Elapsed(); }
 
     // Counts one frame and builds the overlay's text into text: the averages
-    // are recomputed every 16th call, and dirty rectangles (rects[0..count),
-    // at most five lines, zeros past count) are listed when shown and a list
-    // is set. False, with nothing counted, when disabled or without a timer.
-    bool UpdateInfoText(const RECT* rects, int count, std::string& text);
+    // are recomputed every 16th call, and the list's first five dirty
+    // rectangles (zeros past its count) are listed when shown and a list is
+    // set. False, with nothing counted, when disabled or without a timer.
+    // Drawing the text waits for the font.
+    bool UpdateInfoText(std::string& text);
 
     // Starts measuring the next frame.
     void StartFrame() { m_FrameWatch.Start(); }

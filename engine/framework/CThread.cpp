@@ -27,6 +27,7 @@ bool CThread::Start()
     m_hThread = platform::StartThread(&CThread::ThreadEntry, this, m_ThreadId);
     if (!m_hThread) {
         m_ThreadId = 0;
+        m_Running = false;
         return false;
     }
     m_StartedEvent.Wait(platform::kInfinite);

@@ -32,27 +32,33 @@ public:
     {
         m_Total = 0;
         m_Start = 0;
+        m_Running = false;
     }
     void Start() override
     {
         m_Total = 0;
-        m_Start = Clock();
+        Resume();
     }
     // A stopwatch that is not running adds nothing.
     uint32_t Stop() override
     {
-        if (m_Start == 0)
+        if (!m_Running)
             return 0;
         const uint32_t t = Clock() - m_Start;
         m_Total += t;
         m_Start = 0;
+        m_Running = false;
         return t;
     }
     uint32_t Pause() override { return Stop(); }
-    void Resume() override { m_Start = Clock(); }
+    void Resume() override
+    {
+        m_Start = Clock();
+        m_Running = true;
+    }
     uint32_t Elapsed() override
     {
-        if (m_Start == 0)
+        if (!m_Running)
             return m_Total;
         Pause();
         Resume();
@@ -61,12 +67,14 @@ public:
     void StartAt(uint32_t ms) override
     {
         m_Total = ms;
-        m_Start = Clock();
+        Resume();
     }
 
 private:
     uint32_t m_Total = 0;
-    uint32_t m_Start = 0; // 0: not running
+    uint32_t m_Start = 0;
+    // Kept apart from m_Start: the clock reads 0 once every 49 days.
+    bool m_Running = false;
 };
 
 using CTimeGetTimeStopWatch = CClockStopWatch<&platform::TimeGetTime>;

@@ -1,5 +1,6 @@
 #include "engine/framework/CFrameProfiler.h"
 #include "engine/framework/CFrameTimer.h"
+#include "engine/graphics/CDirtyRectList.h"
 
 #include "tests/support/FakeClock.h"
 
@@ -61,6 +62,25 @@ TEST(FrameTimerEx, WrapOfTheClockIsNotABaseFarAhead)
         timer.Wait();
     EXPECT_EQ(clock.Sleeps(), (std::vector<uint32_t>{16, 17, 16, 17, 17, 16}));
     EXPECT_FALSE(timer.IsSkip());
+}
+
+TEST(FrameTimerEx, LateFrameAcrossTheWrapIsLateNotEarly)
+{
+    // The frame starts just before the clock wraps and ends 21 ms later, just
+    // after it: one frame late, so the next picture is skipped, no sleep.
+    FakeClock clock(0xFFFFFFF0u);
+    CFrameTimerEx timer;
+    clock.Advance(21);
+    timer.Wait();
+    EXPECT_TRUE(clock.Sleeps().empty());
+    EXPECT_TRUE(timer.IsSkip());
+
+    FakeClock plainClock(0xFFFFFFF0u);
+    CFrameTimer plain;
+    plainClock.Advance(21);
+    plain.Wait();
+    EXPECT_TRUE(plainClock.Sleeps().empty());
+    EXPECT_FALSE(plain.IsSkip());
 }
 
 TEST(FrameTimerEx, GetElapsedResetsAtTwoFrames)
@@ -125,7 +145,7 @@ TEST(FrameProfiler, AveragesEverySixteenthFrameAndListsDirtyRects)
     CFrameTimerEx timer;
     CFrameProfiler profiler;
     std::string text;
-    EXPECT_FALSE(profiler.UpdateInfoText(nullptr, 0, text)); // no timer yet
+    EXPECT_FALSE(profiler.UpdateInfoText(text)); // no timer yet
     profiler.SetFrameTimer(&timer);
     profiler.StartFrame();
     for (int i = 0; i < 15; ++i) {
@@ -133,7 +153,7 @@ TEST(FrameProfiler, AveragesEverySixteenthFrameAndListsDirtyRects)
         clock.Advance(4);
         profiler.EndMove();
         clock.Advance(16);
-        ASSERT_TRUE(profiler.UpdateInfoText(nullptr, 0, text));
+        ASSERT_TRUE(profiler.UpdateInfoText(text));
         profiler.StartFrame();
     }
     EXPECT_EQ(text, "FPS :  0 / 60\nMSG   :     0mSec\nMOVE  :     0mSec\nDRAW  :     0mSec\nSLEEP :     0mSec\nFRAME :     0mSec");
@@ -141,16 +161,18 @@ TEST(FrameProfiler, AveragesEverySixteenthFrameAndListsDirtyRects)
     clock.Advance(4);
     profiler.EndMove();
     clock.Advance(16);
-    ASSERT_TRUE(profiler.UpdateInfoText(nullptr, 0, text));
+    ASSERT_TRUE(profiler.UpdateInfoText(text));
     // 16 frames of 20 ms: 50 fps shown, 4 ms of move each.
     EXPECT_EQ(text, "FPS : 50 / 60\nMSG   :     0mSec\nMOVE  :     4mSec\nDRAW  :     0mSec\nSLEEP :     0mSec\nFRAME :    20mSec");
 
-    const RECT rects[2] = {{1, 2, 3, 4}, {10, 20, 300, 400}};
+    CDirtyRectList list;
+    list.Add(1, 2, 3, 4);
+    list.Add(10, 20, 300, 400);
     profiler.SetShowDirtyRects(true);
-    ASSERT_TRUE(profiler.UpdateInfoText(rects, 2, text));
+    ASSERT_TRUE(profiler.UpdateInfoText(text));
     EXPECT_EQ(text.find("\nDIRTY_RECT"), std::string::npos); // no list set
-    profiler.SetDirtyRectList(reinterpret_cast<CDirtyRectList*>(&profiler));
-    ASSERT_TRUE(profiler.UpdateInfoText(rects, 2, text));
+    profiler.SetDirtyRectList(&list);
+    ASSERT_TRUE(profiler.UpdateInfoText(text));
     const std::string tail = text.substr(text.find("\nDIRTY_RECT"));
     EXPECT_EQ(tail,
         "\nDIRTY_RECT : Left=  1 Top=  2 Right=  3 Botton=  4"
@@ -160,5 +182,5 @@ TEST(FrameProfiler, AveragesEverySixteenthFrameAndListsDirtyRects)
         "\nDIRTY_RECT : Left=  0 Top=  0 Right=  0 Botton=  0");
 
     profiler.SetEnabled(false);
-    EXPECT_FALSE(profiler.UpdateInfoText(rects, 2, text));
+    EXPECT_FALSE(profiler.UpdateInfoText(text));
 }

@@ -60,6 +60,16 @@ TEST(TimerThread, CountedEntryFiresAtItsDelayThenIntervalsThenGoes)
     EXPECT_EQ(timer._GetEntryCount(), 0u);
 }
 
+TEST(TimerThread, EntryKeepsItsTimesAcrossTheClockWrap)
+{
+    FakeClock clock(0xFFFFFFE0u);
+    ManualTimer timer;
+    std::vector<uint32_t> calls;
+    timer.Add(new Recorder(calls), 32, 15, 3); // due when the clock reads 0
+    RunFor(timer, clock, 100);
+    EXPECT_EQ(calls, (std::vector<uint32_t>{0u, 15u, 30u}));
+}
+
 TEST(TimerThread, EndlessEntryFiresUntilRemoved)
 {
     FakeClock clock(0);

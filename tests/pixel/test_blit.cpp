@@ -4,6 +4,7 @@
 #include "engine/pixel/CBltFunctor.h"
 #include "engine/pixel/CCpuInfo.h"
 
+#include "tests/pixel/PixelReference.h"
 #include "tests/support/TestSurface.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,12 @@
 #include <string>
 
 namespace {
+
+using pixel_ref::FormatOf;
+using pixel_ref::Fmt;
+using pixel_ref::Get16;
+using pixel_ref::Put16;
+using pixel_ref::TableTerm;
 
 class Blit : public ::testing::Test {
 protected:
@@ -25,55 +32,11 @@ void UsePath(int path)
     SetCpuFlagsOverride(path == 0 ? 0 : path == 1 ? kCpuMmx : kCpuMmx | kCpuSse);
 }
 
-uint16_t Get16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // ---- Reference model: each path's formulas written out pixel by pixel. ----
-
-struct Fmt {
-    int bpp;
-    int bytes;
-    int shifts[3];
-    int widths[3];
-};
-
-Fmt FormatOf(int bpp)
-{
-    if (bpp == 15)
-        return {15, 2, {0, 5, 10}, {5, 5, 5}};
-    if (bpp == 16)
-        return {16, 2, {0, 5, 11}, {5, 6, 5}};
-    return {bpp, bpp / 8, {}, {}};
-}
 
 int Floor256(int v)
 {
     return v >= 0 ? v / 256 : -((-v + 255) / 256);
-}
-
-// One term of the 32-level table: pixel p at level L.
-uint32_t TableTerm(const Fmt& f, uint32_t p, int level)
-{
-    if (level == 0)
-        return 0;
-    if (f.bpp == 15 && level == 31)
-        return p & 0x8000 ? 0 : p;
-    if (level == 31)
-        return p;
-    uint32_t out = 0;
-    for (int c = 0; c < 3; ++c) {
-        const uint32_t v = (p >> f.shifts[c]) & ((1u << f.widths[c]) - 1);
-        out |= (v * level / 31) << f.shifts[c];
-    }
-    return out;
 }
 
 void RefBlendPixel(const Fmt& f, uint8_t* d, const uint8_t* s, int a)

@@ -511,13 +511,15 @@ TEST_F(Stretch, VectorRowsMatchThePlainOnes)
             for (const auto& k : kinds) {
                 for (int alpha : alphas) {
                     for (const auto& g : geometry) {
-                        for (bool prefilled : {false, true}) {
+                        for (int variant = 0; variant < 3; ++variant) {
+                            const bool prefilled = variant == 1;
+                            const bool tight = variant == 2;
                             const std::string name = std::string(bilinear ? "bilinear" : "nearest") + " bpp "
                                 + std::to_string(bpp) + " kind " + std::to_string(k.srcKind) + "->"
                                 + std::to_string(k.dstKind) + " alpha " + std::to_string(alpha) + " " + g.name
-                                + (prefilled ? ", prefilled" : "");
-                            StretchSurface src(g.sw, g.sh, bpp, k.srcKind);
-                            StretchSurface vector(g.dw, g.dh, bpp, k.dstKind, k.dstPlane);
+                                + (prefilled ? ", prefilled" : "") + (tight ? ", rows without padding" : "");
+                            StretchSurface src(g.sw, g.sh, bpp, k.srcKind, false, tight);
+                            StretchSurface vector(g.dw, g.dh, bpp, k.dstKind, k.dstPlane, tight);
                             src.colorKey = 0x0020FF40u;
                             Randomise(src, rng, src.colorKey);
                             Randomise(vector, rng, 0);

@@ -6,21 +6,23 @@
 #include <vector>
 
 // A surface for pixel-pipeline tests: pixels and an optional alpha plane in
-// buffers with padded pitches and canary bytes after every row, a blit kind
-// chosen by the test, and a lock that can be made to fail. Blits it is told
-// about are recorded.
+// buffers with padded pitches and canary bytes after every row (or, tight,
+// rows exactly as wide as the picture and buffers that end with it, so that
+// the sanitizer sees any read past the last pixel), a blit kind chosen by
+// the test, and a lock that can be made to fail. Blits it is told about are
+// recorded.
 class TestSurface : public ISurface {
 public:
     static constexpr uint8_t kCanary = 0xA5;
     static constexpr int kPad = 5;
 
-    TestSurface(int w, int h, int bpp, int kind = 0, bool plane = false)
+    TestSurface(int w, int h, int bpp, int kind = 0, bool plane = false, bool tight = false)
         : m_W(w), m_H(h), m_Bpp(bpp), m_Kind(kind), m_Plane(plane || kind == 2)
     {
         const int bytes = bpp == 15 ? 2 : bpp / 8;
-        m_Pitch = ((w * bytes + 3) & ~3) + ((kPad + 3) & ~3);
+        m_Pitch = tight ? w * bytes : ((w * bytes + 3) & ~3) + ((kPad + 3) & ~3);
         m_Pixels.assign(static_cast<size_t>(m_Pitch) * h, kCanary);
-        m_AlphaPitch = ((w + 3) & ~3) + 4;
+        m_AlphaPitch = tight ? w : ((w + 3) & ~3) + 4;
         if (m_Plane)
             m_Alpha.assign(static_cast<size_t>(m_AlphaPitch) * h, kCanary);
         for (int y = 0; y < h; ++y) {

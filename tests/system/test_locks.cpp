@@ -1,3 +1,4 @@
+#include "engine/platform/NamedMutex.h"
 #include "engine/system/CCriticalSection.h"
 #include "engine/system/CEvent.h"
 #include "engine/system/CMutex.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -183,6 +185,21 @@ TEST(MutexLock, LocksAFreeNameAndWaitsForAHeldOne)
     a.Unlock();
     t.join();
     EXPECT_TRUE(locked);
+}
+
+TEST(MutexLock, NameThatCannotBeCreatedHoldsNothing)
+{
+    // A directory where the mutex's lock file would go makes creation fail.
+    const std::string name = "velkaro-test-broken-" + std::to_string(::getpid());
+    const std::filesystem::path path = platform::NamedMutexPath(name);
+    std::filesystem::create_directories(path);
+    CMutexLock lock;
+    EXPECT_FALSE(lock.Lock(name));
+    lock.Unlock(); // holds nothing: harmless
+    CMutex m;
+    EXPECT_EQ(m.Create(name), 0);
+    EXPECT_EQ(m.Wait(0), 0xFFFFFFFFu);
+    std::filesystem::remove(path);
 }
 
 namespace {

@@ -41,6 +41,13 @@ TEST(StopWatch, MeasuresAcrossTheClockWrap)
     w.Start();
     clock.Advance(40);
     EXPECT_EQ(w.Elapsed(), 40u);
+    // Started when the clock reads exactly 0, it still runs.
+    clock.Set(0);
+    w.Start();
+    clock.Advance(30);
+    EXPECT_EQ(w.Elapsed(), 30u);
+    clock.Advance(5);
+    EXPECT_EQ(w.Elapsed(), 35u);
 }
 
 TEST(StopWatch, ResolutionGuardTakesTheFinePeriod)

@@ -173,3 +173,9 @@ void CAppBase::ThreadProc()
         CAppManager::RemoveApp(this);
     }
 }
+
+IWindow* GetApplicationWindow()
+{
+    CAppBase* app = CAppManager::GetApp();
+    return app ? app->GetWindow() : nullptr;
+}

@@ -87,3 +87,6 @@ protected:
     bool m_QuitOnDestroy = true;
     CCriticalSection m_CloseLock;
 };
+
+// The window object of the calling thread's application; null without one.
+IWindow* GetApplicationWindow();

@@ -1,16 +1,13 @@
 #include "engine/framework/CKeyboardImpl.h"
 
 #include "engine/framework/CAppBase.h"
-#include "engine/framework/CAppManager.h"
 #include "engine/framework/IWindow.h"
 #include "engine/platform/Window.h"
 
 #include <cstring>
 
-CKeyboardImpl::CKeyboardImpl()
+CKeyboardImpl::CKeyboardImpl() : m_Window(GetApplicationWindow())
 {
-    CAppBase* app = CAppManager::GetApp();
-    m_Window = app ? app->GetWindow() : nullptr;
 }
 
 void CKeyboardImpl::Clear()

@@ -5,17 +5,7 @@
 #include "engine/framework/IWindow.h"
 #include "engine/platform/Window.h"
 
-namespace {
-
-IWindow* ApplicationWindow()
-{
-    CAppBase* app = CAppManager::GetApp();
-    return app ? app->GetWindow() : nullptr;
-}
-
-} // namespace
-
-CWindowScreenBase::CWindowScreenBase() : m_hWnd(CAppManager::GetHWnd()), m_Window(ApplicationWindow())
+CWindowScreenBase::CWindowScreenBase() : m_hWnd(CAppManager::GetHWnd()), m_Window(GetApplicationWindow())
 {
     CAppManager::AddMessageListener(this);
 }

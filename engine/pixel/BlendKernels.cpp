@@ -112,11 +112,7 @@ struct D555 {
     }
     static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { Alpha16<BlendTable555>(d, s, D, a); }
     static uint32_t Pixel(const uint8_t* p) { return Load16(p); }
-    static uint32_t KeyValue(uint32_t key)
-    {
-        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
-        return PackRgb555(bgr);
-    }
+    static uint32_t KeyValue(uint32_t key) { return PackKey555(key); }
     static uint32_t PlanePixel(const uint8_t* p) { return Pixel(p); }
     static uint32_t PlaneKeyValue(uint32_t key) { return KeyValue(key); }
 };
@@ -132,11 +128,7 @@ struct D565 {
     }
     static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { Alpha16<BlendTable565>(d, s, D, a); }
     static uint32_t Pixel(const uint8_t* p) { return Load16(p); }
-    static uint32_t KeyValue(uint32_t key)
-    {
-        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
-        return PackRgb565(bgr);
-    }
+    static uint32_t KeyValue(uint32_t key) { return PackKey565(key); }
     static uint32_t PlanePixel(const uint8_t* p) { return Pixel(p); }
     static uint32_t PlaneKeyValue(uint32_t key) { return KeyValue(key); }
 };

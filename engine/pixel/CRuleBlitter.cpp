@@ -30,49 +30,28 @@ inline int32_t ClampProgress(int32_t d)
 // Per-depth pixel operations of the rule kernels. Key is the colour key in
 // the kernel's form (packed at 15 and 16 bits; at 24 bits its low 24 bits are
 // compared, at 32 bits the whole pixel).
-struct R555 {
+template <uint16_t* (*BlendFn)(uint16_t*, const uint16_t*, int),
+    uint16_t* (*FadeFn)(uint16_t*, const uint16_t*, const uint16_t*, int), uint16_t (*PackFn)(uint32_t)>
+struct R16 {
     static constexpr int kBytes = 2;
     static void Blend(uint8_t* d, const uint8_t* s, int w)
     {
         uint16_t dv = Load16(d), sv = Load16(s);
-        BlendPixel555(&dv, &sv, w);
+        BlendFn(&dv, &sv, w);
         Store16(d, dv);
     }
     static void Fade(uint8_t* d, const uint8_t* o, const uint8_t* n, int w)
     {
         uint16_t dv, ov = Load16(o), nv = Load16(n);
-        CrossFadePixel555(&dv, &ov, &nv, w);
+        FadeFn(&dv, &ov, &nv, w);
         Store16(d, dv);
     }
     static bool IsKey(const uint8_t* s, uint32_t key) { return Load16(s) == key; }
-    static uint32_t KeyOf(uint32_t key)
-    {
-        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
-        return PackRgb555(bgr);
-    }
+    static uint32_t KeyOf(uint32_t key) { return PackFn(key); }
 };
 
-struct R565 {
-    static constexpr int kBytes = 2;
-    static void Blend(uint8_t* d, const uint8_t* s, int w)
-    {
-        uint16_t dv = Load16(d), sv = Load16(s);
-        BlendPixel565(&dv, &sv, w);
-        Store16(d, dv);
-    }
-    static void Fade(uint8_t* d, const uint8_t* o, const uint8_t* n, int w)
-    {
-        uint16_t dv, ov = Load16(o), nv = Load16(n);
-        CrossFadePixel565(&dv, &ov, &nv, w);
-        Store16(d, dv);
-    }
-    static bool IsKey(const uint8_t* s, uint32_t key) { return Load16(s) == key; }
-    static uint32_t KeyOf(uint32_t key)
-    {
-        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
-        return PackRgb565(bgr);
-    }
-};
+using R555 = R16<BlendPixel555, CrossFadePixel555, PackKey555>;
+using R565 = R16<BlendPixel565, CrossFadePixel565, PackKey565>;
 
 struct R24 {
     static constexpr int kBytes = 3;

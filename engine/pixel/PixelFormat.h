@@ -20,6 +20,20 @@ inline uint16_t PackRgb565(const uint8_t* bgr)
     return static_cast<uint16_t>(((bgr[2] & 0xF8) << 8) | ((bgr[1] & 0xFC) << 3) | (bgr[0] >> 3));
 }
 
+// A colour key as surfaces give it (blue, green, red in bytes 0-2) packed
+// like a pixel of the 16-bit formats.
+inline uint16_t PackKey555(uint32_t key)
+{
+    const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
+    return PackRgb555(bgr);
+}
+
+inline uint16_t PackKey565(uint32_t key)
+{
+    const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
+    return PackRgb565(bgr);
+}
+
 // Bytes per pixel of a depth: 2, 2, 3, 4 for 15, 16, 24, 32; 0 otherwise.
 inline int BytesPerPixel(int bpp)
 {

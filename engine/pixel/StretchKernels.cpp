@@ -31,11 +31,7 @@ using pixel::Load32;
 // cut back; a 32-bit result gets byte 3 = 0).
 struct Px555 {
     static constexpr int kBytes = 2;
-    static uint32_t Key(uint32_t key)
-    {
-        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
-        return PackRgb555(bgr);
-    }
+    static uint32_t Key(uint32_t key) { return PackKey555(key); }
     static bool IsKey(const uint8_t* p, uint32_t key) { return Load16(p) == key; }
     static void Blend(uint8_t* d, const uint8_t* s, int a)
     {
@@ -63,11 +59,7 @@ struct Px555 {
 
 struct Px565 {
     static constexpr int kBytes = 2;
-    static uint32_t Key(uint32_t key)
-    {
-        const uint8_t bgr[3] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16)};
-        return PackRgb565(bgr);
-    }
+    static uint32_t Key(uint32_t key) { return PackKey565(key); }
     static bool IsKey(const uint8_t* p, uint32_t key) { return Load16(p) == key; }
     static void Blend(uint8_t* d, const uint8_t* s, int a)
     {

@@ -40,8 +40,8 @@ TEST(AppWindowDemo, OpensAnswersCloseAndShutsDownInOrderUnderX)
 {
     if (!fs::exists(DemoPath()))
         GTEST_SKIP() << "windowdemo not built";
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run not installed";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb not installed";
     int status = 0;
     // Leak checks stay with the headless tests: the X and GL client
     // libraries keep allocations of their own until exit.

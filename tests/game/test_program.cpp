@@ -111,8 +111,8 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
     EXPECT_EQ(out, "velkaro: 30 frames\n");
 
 
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xwd not installed";
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb or xwd not installed";
     const fs::path shotPath = fs::temp_directory_path() / ("velkaro-shot-" + std::to_string(::getpid()) + ".xwd");
     // The program runs for five seconds; the screenshot is taken after two.
     // Leak checks stay with the headless tests: the X client libraries keep

@@ -20,10 +20,9 @@ inline std::string RunCommand(const std::string& command, int* status)
     return out;
 }
 
-// The start of a command line that runs a program under its own Xvfb.
-// xvfb-run -a picks a free display by looking, so two started at the same
-// time can pick the same one: a lock file takes them one at a time.
+// The start of a command line that runs a program under its own Xvfb
+// (tests/support/xvfb.sh); "-s 'arguments'" may follow for the server.
 inline std::string XvfbRun()
 {
-    return "flock /tmp/velkaro-xvfb.lock xvfb-run -a";
+    return "sh " VELKARO_TEST_SUPPORT_DIR "/xvfb.sh";
 }

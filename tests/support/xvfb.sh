@@ -2,7 +2,9 @@
 # Runs a command under an Xvfb of its own and exits with the command's status.
 # The server picks a free display itself (-displayfd) and names it only once
 # it takes connections, so runs started together cannot collide and the
-# command never starts without a server.
+# command never starts without a server. -noreset: a server resets when its
+# last client leaves and drops connections made meanwhile, and SDL closes and
+# reopens its display while it starts.
 #
 #   xvfb.sh [-s 'server arguments'] command [argument ...]
 set -u
@@ -29,7 +31,7 @@ while [ -z "$display" ] && [ "$attempt" -lt 3 ]; do
     attempt=$((attempt + 1))
     : >"$dir/display"
     # shellcheck disable=SC2086
-    Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$dir/display" >"$dir/log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$dir/display" >"$dir/log" 2>&1 &
     server=$!
     tries=0
     while ! grep -q '^[0-9]' "$dir/display" 2>/dev/null; do

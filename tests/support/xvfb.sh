@@ -15,11 +15,15 @@ if [ "${1:-}" = "-s" ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-xvfb.XXXXXX") || exit 1
 server=
-cleanup() {
+stop_server() {
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null
         wait "$server" 2>/dev/null
+        server=
     fi
+}
+cleanup() {
+    stop_server
     rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -29,16 +33,13 @@ display=
 attempt=0
 while [ -z "$display" ] && [ "$attempt" -lt 3 ]; do
     attempt=$((attempt + 1))
-    : >"$dir/display"
     # shellcheck disable=SC2086
     Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$dir/display" >"$dir/log" 2>&1 &
     server=$!
     tries=0
     while ! grep -q '^[0-9]' "$dir/display" 2>/dev/null; do
         if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 400 ]; then
-            kill "$server" 2>/dev/null
-            wait "$server" 2>/dev/null
-            server=
+            stop_server
             break
         fi
         tries=$((tries + 1))

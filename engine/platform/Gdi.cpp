@@ -1,13 +1,19 @@
 #include "engine/platform/Gdi.h"
 #include "engine/platform/GdiInternal.h"
+#include "engine/platform/WindowInternal.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace platform {
+
+using windowing::CopyToPicture;
+using windowing::g_Lock;
+using windowing::Valid;
 
 namespace {
 
@@ -148,6 +154,32 @@ bool CopyBetweenBitmaps(Bitmap* dest, int32_t x, int32_t y, int32_t width, int32
             std::memcpy(d + i * 2, &v, 2);
         }
     }
+    return true;
+}
+
+bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy,
+            uint32_t rop)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!dest || !source || source->window || !source->selected || rop != SRCCOPY || width < 0 || height < 0)
+        return false;
+    if (!dest->window)
+        return dest->selected && CopyBetweenBitmaps(dest->selected, x, y, width, height, source->selected, sx, sy);
+    if (!Valid(dest->window))
+        return false;
+    const Bitmap* bm = source->selected;
+    // Only the part that lies inside the bitmap is copied.
+    int32_t cx0 = std::max(sx, 0), cy0 = std::max(sy, 0);
+    int32_t cx1 = std::min(sx + width, bm->width), cy1 = std::min(sy + height, bm->height);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return true;
+    int32_t bpp = bm->bitCount;
+    if (bpp == 16 && bm->masks[1] == 0x03E0)
+        bpp = 15;
+    const uint8_t* start = bm->bits + static_cast<ptrdiff_t>(cy0) * bm->pitch + cx0 * (bm->bitCount / 8);
+    if (!CopyToPicture(dest->window, start, bm->pitch, bpp, x + (cx0 - sx), y + (cy0 - sy), cx1 - cx0, cy1 - cy0))
+        return false;
+    dest->window->picturePending = true;
     return true;
 }
 

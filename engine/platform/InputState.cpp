@@ -1,0 +1,71 @@
+#include "engine/platform/Window.h"
+
+#include "engine/platform/Thread.h"
+#include "engine/platform/WindowInternal.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+using namespace windowing;
+
+namespace windowing {
+
+std::array<bool, 256> g_KeyDown{};
+std::string g_Composition;
+int32_t g_CompositionCursor = 0;
+bool g_Composing = false;
+
+} // namespace windowing
+
+int16_t GetKeyState(int virtualKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    return g_KeyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
+}
+
+int16_t GetAsyncKeyState(int virtualKey)
+{
+    return GetKeyState(virtualKey);
+}
+
+bool GetKeyboardState(uint8_t* keys)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!keys)
+        return false;
+    for (size_t i = 0; i < g_KeyDown.size(); ++i)
+        keys[i] = g_KeyDown[i] ? 0x80 : 0;
+    return true;
+}
+
+std::string GetCompositionString()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    return g_Composition;
+}
+
+int32_t GetCompositionCursor()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    return g_CompositionCursor;
+}
+
+void EnableTextInput(bool enable)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (g_VideoThread != CurrentThreadId())
+        return;
+    if (enable)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+} // namespace platform

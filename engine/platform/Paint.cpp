@@ -1,0 +1,79 @@
+#include "engine/platform/Window.h"
+
+#include "engine/platform/GdiInternal.h"
+#include "engine/platform/WindowInternal.h"
+
+#include <mutex>
+#include <new>
+
+namespace platform {
+
+using namespace windowing;
+
+bool UpdateWindow(HWND hwnd)
+{
+    bool paint;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_Lock);
+        if (!Valid(hwnd))
+            return false;
+        paint = hwnd->invalid;
+    }
+    if (paint)
+        SendMessage(hwnd, WM_PAINT, 0, 0);
+    return true;
+}
+
+bool InvalidateRect(HWND hwnd, const int32_t* /*rect*/, bool erase)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd))
+        return false;
+    hwnd->invalid = true;
+    hwnd->erase = hwnd->erase || erase;
+    g_Changed.notify_all();
+    return true;
+}
+
+bool ValidateRect(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd))
+        return false;
+    hwnd->invalid = false;
+    return true;
+}
+
+bool BeginPaint(HWND hwnd, PaintInfo* paint)
+{
+    bool erase;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_Lock);
+        if (!Valid(hwnd) || !paint)
+            return false;
+        erase = hwnd->erase;
+        hwnd->erase = false;
+        hwnd->invalid = false;
+        hwnd->inPaint = true;
+        *paint = PaintInfo{hwnd->sdl ? new (std::nothrow) DeviceContext{nullptr, hwnd} : nullptr, false, 0, 0,
+                           hwnd->clientWidth, hwnd->clientHeight};
+    }
+    if (erase)
+        paint->erase = SendMessage(hwnd, WM_ERASEBKGND, 0, 0) == 0;
+    return true;
+}
+
+bool EndPaint(HWND hwnd, const PaintInfo* paint)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (paint && paint->hdc && paint->hdc->window == hwnd)
+        delete paint->hdc;
+    if (!Valid(hwnd))
+        return false;
+    hwnd->inPaint = false;
+    hwnd->picturePending = false;
+    Present(hwnd);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,206 @@
+#include "engine/platform/Window.h"
+
+#include "engine/platform/GdiInternal.h"
+#include "engine/platform/WindowInternal.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace platform {
+
+using namespace windowing;
+
+namespace {
+
+// Renders the texture as it stands, with the caption strips over it.
+bool ComposePicture(Window* w)
+{
+    if (!w->renderer || !w->texture || w->pixels.empty())
+        return false;
+    SDL_SetRenderDrawColor(w->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w->renderer);
+    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
+    DrawCaptionStrips(w);
+    return true;
+}
+
+} // namespace
+
+namespace windowing {
+
+// Shows the texture as it stands.
+void RenderPicture(Window* w)
+{
+    if (ComposePicture(w))
+        SDL_RenderPresent(w->renderer);
+}
+
+// Uploads the whole picture and shows it.
+void Present(Window* w)
+{
+    if (!w->renderer || !w->texture || w->pixels.empty())
+        return;
+    SDL_UpdateTexture(w->texture, nullptr, w->pixels.data(), w->clientWidth * 4);
+    RenderPicture(w);
+}
+
+// Converts a rectangle of 15 (5-5-5), 16 (5-6-5), 24 or 32-bit rows into
+// the client picture at (x, y), clipped, and uploads only that part. The
+// rows start at the rectangle's top-left pixel. False for another depth.
+bool CopyToPicture(Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width,
+                   int32_t height)
+{
+    if (bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+    int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int32_t x1 = std::min(x + width, w->clientWidth), y1 = std::min(y + height, w->clientHeight);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    for (int32_t row = y0; row < y1; ++row) {
+        const uint8_t* line = src + static_cast<ptrdiff_t>(row - y) * pitch;
+        uint32_t* out = &w->pixels[static_cast<size_t>(row) * w->clientWidth];
+        int32_t i = x0 - x;
+        switch (bpp) {
+        case 32:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                const uint8_t* p = line + i * 4;
+                out[col] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            break;
+        case 24:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                const uint8_t* p = line + i * 3;
+                out[col] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+            break;
+        case 16:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                uint16_t v;
+                std::memcpy(&v, line + i * 2, 2);
+                uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+                out[col] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+            }
+            break;
+        default:
+            for (int32_t col = x0; col < x1; ++col, ++i) {
+                uint16_t v;
+                std::memcpy(&v, line + i * 2, 2);
+                uint32_t r = (v >> 10) & 0x1F, g = (v >> 5) & 0x1F, b = v & 0x1F;
+                out[col] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+            }
+            break;
+        }
+    }
+    if (w->texture) {
+        SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(w->texture, &area, &w->pixels[static_cast<size_t>(y0) * w->clientWidth + x0],
+                          w->clientWidth * 4);
+    }
+    return true;
+}
+
+void ResizePicture(Window* w, int32_t cw, int32_t ch)
+{
+    cw = std::max(cw, 0);
+    ch = std::max(ch, 0);
+    if (cw == w->clientWidth && ch == w->clientHeight && (!w->sdl || w->texture || cw == 0 || ch == 0))
+        return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(cw) * ch, 0);
+    for (int32_t y = 0; y < std::min(ch, w->clientHeight); ++y) {
+        for (int32_t x = 0; x < std::min(cw, w->clientWidth); ++x)
+            pixels[static_cast<size_t>(y) * cw + x] = w->pixels[static_cast<size_t>(y) * w->clientWidth + x];
+    }
+    w->pixels.swap(pixels);
+    w->clientWidth = cw;
+    w->clientHeight = ch;
+    if (!w->renderer)
+        return;
+    if (w->texture)
+        SDL_DestroyTexture(w->texture);
+    w->texture = nullptr;
+    if (cw > 0 && ch > 0) {
+        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+        SDL_RenderSetLogicalSize(w->renderer, cw, ch);
+    }
+}
+
+} // namespace windowing
+
+bool PresentToWindow(HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width,
+                     int32_t height)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd) || !hwnd->sdl || !pixels)
+        return false;
+    if (!CopyToPicture(hwnd, static_cast<const uint8_t*>(pixels), pitch, bpp, x, y, width, height))
+        return false;
+    RenderPicture(hwnd);
+    return true;
+}
+
+HDC GetDC(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd) || !hwnd->sdl)
+        return nullptr;
+    return new (std::nothrow) DeviceContext{nullptr, hwnd};
+}
+
+bool ReleaseDC(HWND hwnd, HDC dc)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!dc || !dc->window || dc->window != hwnd)
+        return false;
+    if (Valid(hwnd) && hwnd->picturePending) {
+        hwnd->picturePending = false;
+        RenderPicture(hwnd);
+    }
+    delete dc;
+    return true;
+}
+
+bool FillWindow(HWND hwnd, uint32_t colour)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd))
+        return false;
+    uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    std::fill(hwnd->pixels.begin(), hwnd->pixels.end(), rgb);
+    if (!hwnd->inPaint)
+        Present(hwnd);
+    return true;
+}
+
+bool ReadWindowPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd) || !rgb || x < 0 || y < 0 || x >= hwnd->clientWidth || y >= hwnd->clientHeight)
+        return false;
+    *rgb = hwnd->pixels[static_cast<size_t>(y) * hwnd->clientWidth + x];
+    return true;
+}
+
+bool ReadShownPixel(HWND hwnd, int32_t x, int32_t y, uint32_t* rgb)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!Valid(hwnd) || !rgb || !InsideClient(hwnd, x, y) || !ComposePicture(hwnd))
+        return false;
+    // Client (picture) coordinates to the output's, as in SetCursorPos.
+    float sx = 1.0f, sy = 1.0f;
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetScale(hwnd->renderer, &sx, &sy);
+    SDL_RenderGetViewport(hwnd->renderer, &view);
+    SDL_Rect at{static_cast<int>((x + view.x + 0.5f) * sx), static_cast<int>((y + view.y + 0.5f) * sy), 1, 1};
+    uint32_t pixel = 0;
+    bool ok = SDL_RenderReadPixels(hwnd->renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) == 0;
+    SDL_RenderPresent(hwnd->renderer);
+    *rgb = pixel & 0xFFFFFF;
+    return ok;
+}
+
+} // namespace platform

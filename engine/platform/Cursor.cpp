@@ -45,6 +45,8 @@ bool SetCursorPos(int32_t x, int32_t y)
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     g_CursorX = x;
     g_CursorY = y;
+    // FIXME: off the thread that owns the SDL windows only the position kept
+    // here changes; the pointer stays.
     if (g_VideoThread != CurrentThreadId())
         return true;
     for (Window* w : Windows()) {
@@ -73,6 +75,8 @@ int ShowCursor(bool show)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     g_CursorShowCount += show ? 1 : -1;
+    // FIXME: off the thread that owns the SDL windows only the count changes;
+    // SDL's cursor follows at the next call on that thread.
     if (g_VideoThread == CurrentThreadId())
         SDL_ShowCursor(g_CursorShowCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return g_CursorShowCount;

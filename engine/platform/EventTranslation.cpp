@@ -71,6 +71,9 @@ int VirtualKeyOf(const SDL_Keysym& key)
     case SDLK_DOWN: return VK_DOWN;
     case SDLK_INSERT: return VK_INSERT;
     case SDLK_DELETE: return VK_DELETE;
+    // FIXME: the other keys (punctuation, the keypad's operators and point,
+    // the lock keys, F13 and above) have no virtual key: they make no key
+    // message and no key state.
     default: return 0;
     }
 }
@@ -193,6 +196,8 @@ void TranslateEvent(const SDL_Event& e)
             Activate(w);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            // FIXME: a real loss of focus within 500 ms of a full-screen
+            // switch is missed.
             if (static_cast<int32_t>(TimeGetTime() - g_IgnoreFocusUntil) < 0)
                 break;
             lock.unlock();
@@ -278,6 +283,8 @@ void TranslateEvent(const SDL_Event& e)
                 ++i;
             } else if (b >= 0x20 && b != 0x7F) {
                 // Control characters come as key presses only.
+                // FIXME: so Return, Backspace, Tab and Escape never come as
+                // WM_CHAR; TranslateMessage makes none either.
                 PostTo(target, WM_CHAR, b, 1);
             }
         }

@@ -30,6 +30,8 @@ int16_t GetKeyState(int virtualKey)
     return g_KeyDown[virtualKey] ? static_cast<int16_t>(0x8000) : 0;
 }
 
+// FIXME: the same state as GetKeyState, as of the last translated event, not
+// the keys as they are now.
 int16_t GetAsyncKeyState(int virtualKey)
 {
     return GetKeyState(virtualKey);
@@ -60,6 +62,7 @@ int32_t GetCompositionCursor()
 void EnableTextInput(bool enable)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    // FIXME: nothing happens off the thread that owns the SDL windows.
     if (g_VideoThread != CurrentThreadId())
         return;
     if (enable)

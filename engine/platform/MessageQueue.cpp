@@ -23,6 +23,8 @@ void Enqueue(uint32_t threadId, const Msg& msg)
 {
     Queue& q = Queues()[threadId];
     // Mouse moves are coalesced as the window manager does.
+    // FIXME: moves posted with PostMessage are merged too, and a handler
+    // never sees the positions in between.
     if (msg.message == WM_MOUSEMOVE && !q.posted.empty() && q.posted.back().message == WM_MOUSEMOVE &&
         q.posted.back().hwnd == msg.hwnd) {
         q.posted.back() = msg;

@@ -24,6 +24,8 @@ bool UpdateWindow(HWND hwnd)
     return true;
 }
 
+// FIXME: the rectangle is ignored: the whole client area becomes invalid and
+// BeginPaint hands out the whole area.
 bool InvalidateRect(HWND hwnd, const int32_t* /*rect*/, bool erase)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);

@@ -176,6 +176,8 @@ bool DestroyWindow(HWND hwnd)
     FreeSdl(hwnd);
     // Freed late, so that a stale handle is not soon the address of a new
     // window.
+    // FIXME: only the last 64 are kept: an older stale handle can be the
+    // address of a new window and then passes for it.
     std::vector<uint32_t>().swap(hwnd->pixels);
     static Graveyard graveyard;
     graveyard.windows.push_back(hwnd);

@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kControlClasses[] = {"BUTTON", "COMBOBOX", "EDIT", "LISTBOX", "MDICLIENT", "SCROLLBAR", "STATIC"};
 
+// FIXME: the predefined controls are plain windows: they draw nothing and
+// answer none of their control messages.
 LRESULT ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -46,6 +48,8 @@ void EnsureControlClasses()
 
 } // namespace windowing
 
+// FIXME: icons and menus are resources, which do not exist here: their names
+// are kept, nothing is loaded and no window gets a menu bar.
 bool RegisterClass(const WindowClass& wc)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);

@@ -8,6 +8,7 @@
 #include "engine/system/CEvent.h"
 
 #include <cstdint>
+#include <memory>
 
 class CWindow;
 class CWindowDesc;
@@ -80,7 +81,7 @@ private:
     CAppThread m_Thread;
 
 protected:
-    CWindow* m_Window = nullptr;
+    std::unique_ptr<CWindow> m_Window;
     CTimerThread m_TimerThread;
     CEvent m_CreateWndEvent;
     bool m_ForceClose = false;

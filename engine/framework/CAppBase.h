@@ -68,6 +68,9 @@ protected:
 
 private:
     // The application thread; its body is the owner's ThreadProc.
+    // FIXME: the application holds its thread as a member instead of being the
+    // thread, so the thread registry's StopAll reaches the thread's
+    // RequestStop, not an overridden Quit.
     class CAppThread : public CThread {
     public:
         explicit CAppThread(CAppBase* owner) : m_Owner(owner) {}

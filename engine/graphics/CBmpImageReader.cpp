@@ -81,6 +81,8 @@ int32_t CBmpImageReader::GetAlphaPitch()
     return m_AlphaBits ? AlphaRowBytes(m_InfoHeader.width) : 0;
 }
 
+// FIXME: draws nothing and answers false; nothing draws an image file into a
+// device context here.
 bool CBmpImageReader::DrawToDC(HDC, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return false;

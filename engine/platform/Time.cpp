@@ -92,6 +92,8 @@ uint32_t TimeGetTime()
     return CurrentClock().Now();
 }
 
+// FIXME: the tick count is the same clock as TimeGetTime, with millisecond
+// steps instead of the coarse timer tick.
 uint32_t GetTickCount()
 {
     return CurrentClock().Now();

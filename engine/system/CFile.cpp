@@ -144,6 +144,7 @@ bool CFile::GetCdRomFallback()
     return s_CdRomFallback;
 }
 
+// FIXME: '*' and '?' are plain characters here, not wildcards.
 bool FileExists(const std::string& path)
 {
     return platform::Exists(path);

@@ -24,8 +24,7 @@ CAppBase::CAppBase()
 CAppBase::~CAppBase()
 {
     m_Thread.RequestStop();
-    delete m_Window;
-    m_Window = nullptr;
+    m_Window.reset();
     m_Thread.Join();
 }
 
@@ -51,7 +50,7 @@ bool CAppBase::ForceClose()
 
 IWindow* CAppBase::GetWindow()
 {
-    return m_Window;
+    return m_Window.get();
 }
 
 HWND CAppBase::GetHWnd()
@@ -103,13 +102,12 @@ bool CAppBase::GetQuitOnDestroy()
 void CAppBase::CreateWindowObject()
 {
     DestroyWindowObject();
-    m_Window = new CWindow;
+    m_Window = std::make_unique<CWindow>();
 }
 
 void CAppBase::DestroyWindowObject()
 {
-    delete m_Window;
-    m_Window = nullptr;
+    m_Window.reset();
 }
 
 LRESULT CAppBase::OnMessage(HWND, UINT message, WPARAM, LPARAM)

@@ -8,6 +8,7 @@
 #include "engine/system/CEvent.h"
 
 #include <cstdint>
+#include <memory>
 
 class CWindow;
 class CWindowDesc;
@@ -67,6 +68,9 @@ protected:
 
 private:
     // The application thread; its body is the owner's ThreadProc.
+    // FIXME: the application holds its thread as a member instead of being the
+    // thread, so the thread registry's StopAll reaches the thread's
+    // RequestStop, not an overridden Quit.
     class CAppThread : public CThread {
     public:
         explicit CAppThread(CAppBase* owner) : m_Owner(owner) {}
@@ -80,7 +84,7 @@ private:
     CAppThread m_Thread;
 
 protected:
-    CWindow* m_Window = nullptr;
+    std::unique_ptr<CWindow> m_Window;
     CTimerThread m_TimerThread;
     CEvent m_CreateWndEvent;
     bool m_ForceClose = false;

@@ -5,12 +5,7 @@
 #include "engine/platform/Thread.h"
 #include "engine/system/Singleton.h"
 
-CAppManager::~CAppManager()
-{
-    for (AppRecord* record : m_Records)
-        delete record;
-    m_Records.clear();
-}
+CAppManager::~CAppManager() = default;
 
 CAppManager& CAppManager::Get()
 {
@@ -22,15 +17,15 @@ CAppManager::AppRecord* CAppManager::_Find(HWND hwnd)
     CCriticalLock lock(m_Lock);
     if (!hwnd) {
         uint32_t id = platform::CurrentThreadId();
-        for (AppRecord* record : m_Records) {
-            if (record->threadId == id)
-                return record;
+        for (AppRecord& record : m_Records) {
+            if (record.threadId == id)
+                return &record;
         }
         return nullptr;
     }
-    for (AppRecord* record : m_Records) {
-        if (record->app && record->app->GetHWnd() == hwnd)
-            return record;
+    for (AppRecord& record : m_Records) {
+        if (record.app && record.app->GetHWnd() == hwnd)
+            return &record;
     }
     return nullptr;
 }
@@ -40,9 +35,7 @@ CAppManager::AppRecord* CAppManager::_FindOrAdd(HWND hwnd)
     CCriticalLock lock(m_Lock);
     if (AppRecord* record = _Find(hwnd))
         return record;
-    auto* record = new AppRecord{platform::CurrentThreadId(), nullptr, nullptr, nullptr, nullptr};
-    m_Records.push_back(record);
-    return record;
+    return &m_Records.emplace_back(AppRecord{platform::CurrentThreadId(), nullptr, nullptr, nullptr, nullptr});
 }
 
 template <class T>
@@ -50,13 +43,11 @@ void CAppManager::_Remove(T* AppRecord::*member, T* value)
 {
     CCriticalLock lock(m_Lock);
     for (auto it = m_Records.begin(); it != m_Records.end(); ++it) {
-        AppRecord* record = *it;
-        if (record->*member == value) {
-            record->*member = nullptr;
-            if (!record->app && !record->main && !record->screen && !record->soundHolder) {
+        AppRecord& record = *it;
+        if (record.*member == value) {
+            record.*member = nullptr;
+            if (!record.app && !record.main && !record.screen && !record.soundHolder)
                 m_Records.erase(it);
-                delete record;
-            }
             return;
         }
     }
@@ -80,9 +71,9 @@ HWND CAppManager::GetHWndOfThread(uint32_t threadId)
 {
     CAppManager& self = Get();
     CCriticalLock lock(self.m_Lock);
-    for (AppRecord* record : self.m_Records) {
-        if (record->threadId == threadId)
-            return record->app ? record->app->GetHWnd() : nullptr;
+    for (AppRecord& record : self.m_Records) {
+        if (record.threadId == threadId)
+            return record.app ? record.app->GetHWnd() : nullptr;
     }
     return nullptr;
 }

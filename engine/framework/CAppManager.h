@@ -68,10 +68,10 @@ public:
 private:
     AppRecord* _Find(HWND hwnd);
     AppRecord* _FindOrAdd(HWND hwnd);
-    void _RemoveIfEmpty(std::list<AppRecord*>::iterator it);
     template <class T>
     void _Remove(T* AppRecord::*member, T* value);
 
-    std::list<AppRecord*> m_Records;
+    // A list, so that a record found stays in place while others come and go.
+    std::list<AppRecord> m_Records;
     CCriticalSection m_Lock;
 };

@@ -11,7 +11,7 @@ CFrameAppBase::~CFrameAppBase()
 void CFrameAppBase::CreateWindowObject()
 {
     DestroyWindowObject();
-    m_Window = new (std::nothrow) CAppFrameWindow(this);
+    m_Window.reset(new (std::nothrow) CAppFrameWindow(this));
 }
 
 void CFrameAppBase::OnScreenModeChanged(int32_t)

@@ -39,7 +39,7 @@ public:
     // are recomputed every 16th call, and the list's first five dirty
     // rectangles (zeros past its count) are listed when shown and a list is
     // set. False, with nothing counted, when disabled or without a timer.
-    // Drawing the text waits for the font.
+    // FIXME: the text is built but not drawn; drawing it waits for the font.
     bool UpdateInfoText(std::string& text);
 
     // Starts measuring the next frame.

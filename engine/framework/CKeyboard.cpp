@@ -9,21 +9,18 @@ CKeyboard::CKeyboard()
     CreateImpl();
 }
 
-CKeyboard::~CKeyboard()
-{
-    delete m_Impl;
-}
+CKeyboard::~CKeyboard() = default;
 
 void CKeyboard::CreateImpl()
 {
-    delete m_Impl;
-    m_Impl = new (std::nothrow) CKeyboardImpl;
+    // The old implementation goes before the new one is made.
+    m_Impl.reset();
+    m_Impl.reset(new (std::nothrow) CKeyboardImpl);
 }
 
 void CKeyboard::DestroyImpl()
 {
-    delete m_Impl;
-    m_Impl = nullptr;
+    m_Impl.reset();
 }
 
 bool CKeyboard::IsValid()

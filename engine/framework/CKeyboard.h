@@ -2,6 +2,8 @@
 
 #include "engine/framework/IKeyboard.h"
 
+#include <memory>
+
 // The keyboard the game owns: a facade over its implementation that answers
 // no while it has none.
 class CKeyboard : public IKeyboard {
@@ -25,5 +27,5 @@ public:
     bool IsValid() override;
 
 private:
-    IKeyboard* m_Impl = nullptr;
+    std::unique_ptr<IKeyboard> m_Impl;
 };

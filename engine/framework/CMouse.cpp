@@ -9,21 +9,18 @@ CMouse::CMouse()
     CreateImpl();
 }
 
-CMouse::~CMouse()
-{
-    delete m_Impl;
-}
+CMouse::~CMouse() = default;
 
 void CMouse::CreateImpl()
 {
-    delete m_Impl;
-    m_Impl = new (std::nothrow) CMouseImpl;
+    // The old implementation goes before the new one is made.
+    m_Impl.reset();
+    m_Impl.reset(new (std::nothrow) CMouseImpl);
 }
 
 void CMouse::DestroyImpl()
 {
-    delete m_Impl;
-    m_Impl = nullptr;
+    m_Impl.reset();
 }
 
 bool CMouse::IsValid()

@@ -2,6 +2,8 @@
 
 #include "engine/framework/IMouse.h"
 
+#include <memory>
+
 // The mouse the game owns: a facade over its implementation that answers
 // no, 0 and (0, 0) while it has none.
 class CMouse : public IMouse {
@@ -36,5 +38,5 @@ public:
     bool IsValid() override;
 
 private:
-    IMouse* m_Impl = nullptr;
+    std::unique_ptr<IMouse> m_Impl;
 };

@@ -15,13 +15,11 @@ CSceneControl::~CSceneControl()
     ClearStack();
     _DropPendingScene();
     _ReleaseCurrent();
-    delete m_Factory;
 }
 
 void CSceneControl::SetFactory(ISceneFactory* factory)
 {
-    delete m_Factory;
-    m_Factory = factory;
+    m_Factory.reset(factory);
 }
 
 void CSceneControl::_DropPendingScene()

@@ -2,6 +2,7 @@
 
 #include "engine/framework/IScene.h"
 
+#include <memory>
 #include <vector>
 
 class ISceneControl {
@@ -40,7 +41,7 @@ public:
 
     // Destroys the factory held so far; the scenes are not touched.
     void SetFactory(ISceneFactory* factory) override;
-    ISceneFactory* GetFactory() override { return m_Factory; }
+    ISceneFactory* GetFactory() override { return m_Factory.get(); }
     void Change(int id) override;
     // The caller is released and made anew when the callee returns.
     void Call(int id) override;
@@ -73,7 +74,7 @@ private:
     // Return had taken off the stack is released, not lost.
     void _DropPendingScene();
 
-    ISceneFactory* m_Factory = nullptr;
+    std::unique_ptr<ISceneFactory> m_Factory;
     IScene* m_Current = nullptr;
     int m_CurrentId = -1;
     IScene* m_PendingScene = nullptr;

@@ -11,7 +11,9 @@ CThread::CThread()
 
 CThread::~CThread()
 {
-    // A thread never joined goes on detached; its handle is freed here.
+    // FIXME: a thread never joined goes on detached, still running code of an
+    // object being destroyed; derived classes must join in their own
+    // destructors. Its handle is freed here.
     if (m_hThread)
         platform::CloseThread(m_hThread);
 }

@@ -21,7 +21,7 @@ int32_t* CThreadLocal::Get()
     uint32_t id = platform::CurrentThreadId();
     for (Entry& e : m_Entries) {
         if (e.threadId == id)
-            return e.cell;
+            return e.cell.get();
     }
     return nullptr;
 }
@@ -33,7 +33,7 @@ void CThreadLocal::Set(int32_t value)
         *cell = value;
         return;
     }
-    m_Entries.push_back(Entry{platform::CurrentThreadId(), new int32_t(value)});
+    m_Entries.push_back(Entry{platform::CurrentThreadId(), std::make_unique<int32_t>(value)});
 }
 
 void CThreadLocal::RemoveCurrent()
@@ -42,7 +42,6 @@ void CThreadLocal::RemoveCurrent()
     uint32_t id = platform::CurrentThreadId();
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
         if (it->threadId == id) {
-            delete it->cell;
             m_Entries.erase(it);
             return;
         }
@@ -52,7 +51,5 @@ void CThreadLocal::RemoveCurrent()
 void CThreadLocal::Clear()
 {
     CCriticalLock lock(m_Lock);
-    for (Entry& e : m_Entries)
-        delete e.cell;
     m_Entries.clear();
 }

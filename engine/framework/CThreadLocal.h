@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 
 // A store of one value per thread.
 class IThreadLocal {
@@ -35,7 +36,7 @@ public:
 private:
     struct Entry {
         uint32_t threadId;
-        int32_t* cell;
+        std::unique_ptr<int32_t> cell;
     };
 
     std::list<Entry> m_Entries;

@@ -33,7 +33,7 @@ int CTimerThread::Add(IFunctionCallback* callback, uint32_t firstDelay, uint32_t
         return 0;
     CCriticalLock lock(m_Lock);
     const int id = _NextId();
-    m_Entries.push_back(new TimerEntry{1, id, CRefHandle<IFunctionCallback>(callback), firstDelay, interval, count,
+    m_Entries.push_back(TimerEntry{1, id, CRefHandle<IFunctionCallback>(callback), firstDelay, interval, count,
         platform::TimeGetTime(), 0, 0, 0});
     return id;
 }
@@ -41,9 +41,9 @@ int CTimerThread::Add(IFunctionCallback* callback, uint32_t firstDelay, uint32_t
 void CTimerThread::Remove(int id)
 {
     CCriticalLock lock(m_Lock);
-    for (TimerEntry* entry : m_Entries) {
-        if (entry->id == id) {
-            entry->active = 0;
+    for (TimerEntry& entry : m_Entries) {
+        if (entry.id == id) {
+            entry.active = 0;
             return;
         }
     }
@@ -52,17 +52,17 @@ void CTimerThread::Remove(int id)
 void CTimerThread::RemoveAll()
 {
     CCriticalLock lock(m_Lock);
-    for (TimerEntry* entry : m_Entries)
-        entry->active = 0;
+    for (TimerEntry& entry : m_Entries)
+        entry.active = 0;
 }
 
 void CTimerThread::Pause(int id)
 {
     CCriticalLock lock(m_Lock);
-    for (TimerEntry* entry : m_Entries) {
-        if (entry->id == id && !entry->paused) {
-            entry->paused = 1;
-            entry->pauseStart = platform::TimeGetTime();
+    for (TimerEntry& entry : m_Entries) {
+        if (entry.id == id && !entry.paused) {
+            entry.paused = 1;
+            entry.pauseStart = platform::TimeGetTime();
             return;
         }
     }
@@ -71,10 +71,10 @@ void CTimerThread::Pause(int id)
 void CTimerThread::Resume(int id)
 {
     CCriticalLock lock(m_Lock);
-    for (TimerEntry* entry : m_Entries) {
-        if (entry->id == id && entry->paused) {
-            entry->paused = 0;
-            entry->last += platform::TimeGetTime() - entry->pauseStart;
+    for (TimerEntry& entry : m_Entries) {
+        if (entry.id == id && entry.paused) {
+            entry.paused = 0;
+            entry.last += platform::TimeGetTime() - entry.pauseStart;
         }
     }
 }
@@ -82,9 +82,8 @@ void CTimerThread::Resume(int id)
 void CTimerThread::_Purge()
 {
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
-        if ((*it)->active == 0) {
-            delete *it; // releases the callback holder
-            it = m_Entries.erase(it);
+        if (it->active == 0) {
+            it = m_Entries.erase(it); // releases the callback holder
         } else {
             ++it;
         }
@@ -103,23 +102,23 @@ uint32_t CTimerThread::_Pass()
     uint32_t wait = 50;
     _Purge();
     // Entries added by a callback are appended and visited in the same walk.
-    for (TimerEntry* entry : m_Entries) {
-        if (entry->paused || !entry->active)
+    for (TimerEntry& entry : m_Entries) {
+        if (entry.paused || !entry.active)
             continue;
         const uint32_t now = platform::TimeGetTime();
-        const uint32_t period = entry->fired == 0 ? entry->firstDelay : entry->interval;
-        const uint32_t since = now - entry->last;
+        const uint32_t period = entry.fired == 0 ? entry.firstDelay : entry.interval;
+        const uint32_t since = now - entry.last;
         if (since < period) {
             if (period - since <= wait)
                 wait = 1;
             continue;
         }
-        entry->last = now;
-        if (IFunctionCallback* callback = entry->callback.Get())
+        entry.last = now;
+        if (IFunctionCallback* callback = entry.callback.Get())
             callback->Invoke();
-        ++entry->fired;
-        if (entry->count != 0 && entry->fired == entry->count)
-            Remove(entry->id);
+        ++entry.fired;
+        if (entry.count != 0 && entry.fired == entry.count)
+            Remove(entry.id);
         else
             wait = 1;
     }

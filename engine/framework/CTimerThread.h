@@ -53,7 +53,9 @@ private:
     int _NextId();
     void _Purge();
 
-    std::list<TimerEntry*> m_Entries;
+    // A list: entries that a callback adds are appended without moving the
+    // one being visited.
+    std::list<TimerEntry> m_Entries;
     uint32_t m_NextId = 1;
     CCriticalSection m_Lock;
 };

@@ -278,9 +278,9 @@ void CWindow::CreateDisplayChanger(int kind)
 {
     DestroyDisplayChanger();
     if (kind == 1)
-        m_DisplayChanger = new CChangeDisplayDDraw;
+        m_DisplayChanger = std::make_unique<CChangeDisplayDDraw>();
     else
-        m_DisplayChanger = new CChangeDisplayWin32API;
+        m_DisplayChanger = std::make_unique<CChangeDisplayWin32API>();
 }
 
 void CWindow::SelectDisplayChanger(int kind)
@@ -290,8 +290,7 @@ void CWindow::SelectDisplayChanger(int kind)
 
 void CWindow::DestroyDisplayChanger()
 {
-    delete m_DisplayChanger;
-    m_DisplayChanger = nullptr;
+    m_DisplayChanger.reset();
 }
 
 bool CWindow::IsFullScreen()

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "engine/framework/CChangeDisplay.h"
 #include "engine/framework/CMessageHookChain.h"
 #include "engine/framework/CWindowDesc.h"
 #include "engine/framework/IWindow.h"
 #include "engine/system/CCriticalSection.h"
 
-class CChangeDisplay;
+#include <memory>
 
 // Creates and owns one platform window (or subclasses a predefined control)
 // and routes every message it receives to its listener chain. Switches
@@ -67,7 +68,7 @@ public:
     virtual void CreateDisplayChanger(int kind);
     virtual void DestroyDisplayChanger();
 
-    CChangeDisplay* GetDisplayChanger() { return m_DisplayChanger; }
+    CChangeDisplay* GetDisplayChanger() { return m_DisplayChanger.get(); }
     const CWindowDesc& GetDesc() const { return m_Desc; }
 
     // The procedure of every class the engine registers.
@@ -88,7 +89,7 @@ protected:
     CWindowDesc m_Desc;
     CMessageHookChain m_Chain;
     WNDPROC m_PrevWndProc = nullptr;
-    CChangeDisplay* m_DisplayChanger = nullptr;
+    std::unique_ptr<CChangeDisplay> m_DisplayChanger;
     int32_t m_FullScreenDepth = 0;
     CCriticalSection m_Lock;
 };

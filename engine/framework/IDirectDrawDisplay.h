@@ -7,6 +7,9 @@
 // What the DirectDraw display changer needs of a window's DirectDraw object.
 // The DirectDraw device implements it and installs its lookup with
 // SetDirectDrawFinder; until then no window has one.
+// FIXME: a stand-in for the DirectDraw manager and device, which do not exist
+// yet: the default lookup finds nothing, so the DirectDraw changer always
+// works the Win32 way.
 class IDirectDrawDisplay {
 public:
     virtual bool SetCooperativeLevel(uint32_t flags) = 0;

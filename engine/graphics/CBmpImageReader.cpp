@@ -3,8 +3,9 @@
 #include "engine/system/CFile.h"
 #include "engine/system/StringUtil.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -58,8 +59,8 @@ bool CBmpImageReader::Open(const std::string& path)
 
 void CBmpImageReader::Close()
 {
-    Free(m_Bits);
-    Free(m_AlphaBits);
+    m_Bits.reset();
+    m_AlphaBits.reset();
     m_FileHeader = {};
     m_InfoHeader = {};
 }
@@ -80,6 +81,8 @@ int32_t CBmpImageReader::GetAlphaPitch()
     return m_AlphaBits ? AlphaRowBytes(m_InfoHeader.width) : 0;
 }
 
+// FIXME: draws nothing and answers false; nothing draws an image file into a
+// device context here.
 bool CBmpImageReader::DrawToDC(HDC, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return false;
@@ -140,20 +143,18 @@ bool CBmpImageReader::ReadBitmap(CFileBase& file)
         const uint64_t outRow = static_cast<uint64_t>(RowBytes(24, width));
         const uint64_t inRow = static_cast<uint64_t>(RowBytes(8, width));
         m_Bits = Allocate(outRow * height);
-        uint8_t* indices = Allocate(inRow * height);
-        if (!m_Bits || !indices) {
-            Free(indices);
+        std::unique_ptr<uint8_t[]> indices = Allocate(inRow * height);
+        if (!m_Bits || !indices)
             return false;
-        }
-        const uint64_t got = file.Read(indices, 1, static_cast<uint32_t>(inRow * height));
+        const uint64_t got = file.Read(indices.get(), 1, static_cast<uint32_t>(inRow * height));
         for (uint64_t y = 0; y < static_cast<uint64_t>(height); ++y) {
             const uint64_t rowStart = y * inRow;
             if (rowStart >= got)
                 break;
             const uint64_t available = got - rowStart;
             const uint64_t count = available < uint64_t(width) ? available : uint64_t(width);
-            const uint8_t* in = indices + rowStart;
-            uint8_t* out = m_Bits + y * outRow;
+            const uint8_t* in = indices.get() + rowStart;
+            uint8_t* out = m_Bits.get() + y * outRow;
             for (uint64_t x = 0; x < count; ++x) {
                 const uint8_t* entry = palette + in[x] * 4;
                 out[x * 3] = entry[0];
@@ -161,7 +162,6 @@ bool CBmpImageReader::ReadBitmap(CFileBase& file)
                 out[x * 3 + 2] = entry[2];
             }
         }
-        Free(indices);
         return true;
     }
     case 24:
@@ -172,7 +172,7 @@ bool CBmpImageReader::ReadBitmap(CFileBase& file)
         m_Bits = Allocate(size);
         if (!m_Bits)
             return false;
-        file.Read(m_Bits, 1, static_cast<uint32_t>(size));
+        file.Read(m_Bits.get(), 1, static_cast<uint32_t>(size));
         return true;
     }
     default:
@@ -186,19 +186,13 @@ void CBmpImageReader::ReadAlpha(CFileBase& file)
     if (size == 0 || size > UINT32_MAX)
         return;
     m_AlphaBits = Allocate(size);
-    if (m_AlphaBits && file.Read(m_AlphaBits, static_cast<uint32_t>(size), 1) != 1)
-        Free(m_AlphaBits);
+    if (m_AlphaBits && file.Read(m_AlphaBits.get(), static_cast<uint32_t>(size), 1) != 1)
+        m_AlphaBits.reset();
 }
 
-uint8_t* CBmpImageReader::Allocate(uint64_t size)
+std::unique_ptr<uint8_t[]> CBmpImageReader::Allocate(uint64_t size)
 {
     if (size >= SIZE_MAX)
         return nullptr;
-    return static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size) + 1, 1));
-}
-
-void CBmpImageReader::Free(uint8_t*& block)
-{
-    std::free(block);
-    block = nullptr;
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(size) + 1]());
 }

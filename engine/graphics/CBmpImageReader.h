@@ -2,6 +2,8 @@
 
 #include "engine/graphics/IImageReader.h"
 
+#include <memory>
+
 class CFileBase;
 
 // Largest width and height an image file may declare.
@@ -45,8 +47,8 @@ public:
 
     bool Open(const std::string& path) override;
     void Close() override;
-    uint8_t* GetBits() override { return m_Bits; }
-    uint8_t* GetAlphaBits() override { return m_AlphaBits; }
+    uint8_t* GetBits() override { return m_Bits.get(); }
+    uint8_t* GetAlphaBits() override { return m_AlphaBits.get(); }
     int32_t GetBpp() override { return m_InfoHeader.bitCount; }
     void GetSize(int32_t& width, int32_t& height) override;
     int32_t GetPitch() override;
@@ -70,11 +72,10 @@ protected:
     // Reads the alpha plane for the current headers; a short file gives none.
     void ReadAlpha(CFileBase& file);
     // A zeroed block one byte larger than size; null when it cannot be had.
-    static uint8_t* Allocate(uint64_t size);
-    static void Free(uint8_t*& block);
+    static std::unique_ptr<uint8_t[]> Allocate(uint64_t size);
 
     BmpFileHeader m_FileHeader{};
     BmpInfoHeader m_InfoHeader{};
-    uint8_t* m_Bits = nullptr;
-    uint8_t* m_AlphaBits = nullptr;
+    std::unique_ptr<uint8_t[]> m_Bits;
+    std::unique_ptr<uint8_t[]> m_AlphaBits;
 };

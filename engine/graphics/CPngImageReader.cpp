@@ -138,8 +138,8 @@ bool CPngImageReader::Decode(void* pngPointer, void* infoPointer, CFileBase& fil
         return false;
     for (uint32_t p = 0; p < height; ++p) {
         const uint8_t* in = rows[p];
-        uint8_t* out = m_Bits + size_t(height - 1 - p) * row;
-        uint8_t* alpha = hasAlpha ? m_AlphaBits + size_t(p) * alphaRow : nullptr;
+        uint8_t* out = m_Bits.get() + size_t(height - 1 - p) * row;
+        uint8_t* alpha = hasAlpha ? m_AlphaBits.get() + size_t(p) * alphaRow : nullptr;
         for (uint32_t x = 0; x < width; ++x) {
             switch (colorType) {
             case PNG_COLOR_TYPE_GRAY:

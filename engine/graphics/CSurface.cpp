@@ -17,8 +17,8 @@ CSurface::~CSurface()
 void CSurface::CreateImpl(bool needDC)
 {
     m_Impl.reset();
-    // No window owns a DirectDraw device yet, so m_UseDirectDraw selects
-    // nothing here.
+    // FIXME: the DirectDraw surface is never chosen: no window owns a
+    // DirectDraw device yet, so m_UseDirectDraw selects nothing here.
     if (needDC)
         m_Impl = std::make_unique<CDIBSurface>();
     else

@@ -121,6 +121,8 @@ NamedMutex* CreateNamedMutex(const std::string& name, bool initialOwner, NamedMu
     auto* handle = new NamedMutex{name, shared, 0};
     ++shared->handles;
 
+    // FIXME: another process that only has the mutex open is not seen: across
+    // processes "already existed" holds only while one of them owns it.
     bool existed = existedHere || shared->owner != 0;
     if (!existed) {
         if (TryFileLock(*shared)) {
@@ -140,6 +142,9 @@ NamedMutex* CreateNamedMutex(const std::string& name, bool initialOwner, NamedMu
     return handle;
 }
 
+// FIXME: there is no abandoned state: a thread that ends owning the mutex
+// keeps it until its handle is closed, and the waiters of a process that died
+// owning it get kWaitObject0, never an abandoned result.
 uint32_t WaitNamedMutex(NamedMutex* mutex, uint32_t ms)
 {
     if (!mutex)
@@ -216,6 +221,8 @@ void CloseNamedMutex(NamedMutex* mutex)
     if (mutex->owned > 0 && s.owner != 0)
         ReleaseLevels(*mutex, mutex->owned);
     if (--s.handles == 0) {
+        // FIXME: the lock file stays behind (one per name ever used): removing
+        // it could race with another process that opens the name meanwhile.
         ::close(s.fd);
         Registry().erase(mutex->name);
     }

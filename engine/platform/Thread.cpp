@@ -30,6 +30,9 @@ uint32_t AllocateId()
 thread_local uint32_t t_Id = 0;
 
 // Maps the engine's priority scale to a nice value for the thread.
+// FIXME: priorities are nice values, best effort: raising one above normal
+// needs privileges, a refusal is ignored, and GetThreadPriority reads back
+// the requested value, not the thread's real one.
 int NiceFor(int priority)
 {
     if (priority <= kThreadPriorityIdle)
@@ -142,6 +145,8 @@ int GetThreadPriority(ThreadHandle* thread)
     return thread ? thread->priority : 0;
 }
 
+// FIXME: threads cannot be suspended or resumed here; both always fail with
+// -1 (nothing calls them yet).
 int32_t SuspendThread(ThreadHandle*)
 {
     return -1;

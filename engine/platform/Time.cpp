@@ -1,5 +1,7 @@
 #include "engine/platform/Time.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -41,6 +43,28 @@ IClock& CurrentClock()
     return clock ? *clock : GetSystemClock();
 }
 
+class SystemLocalClock final : public ILocalClock {
+public:
+    bool Now(LocalDateTime& out) override
+    {
+        const time_t now = ::time(nullptr);
+        struct tm tm {};
+        if (now == static_cast<time_t>(-1) || !localtime_r(&now, &tm))
+            return false;
+        out = LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+        return true;
+    }
+};
+
+std::atomic<ILocalClock*> g_LocalClock{nullptr};
+
+ILocalClock& CurrentLocalClock()
+{
+    static SystemLocalClock clock;
+    ILocalClock* installed = g_LocalClock.load(std::memory_order_acquire);
+    return installed ? *installed : clock;
+}
+
 } // namespace
 
 IClock* SetClock(IClock* clock)
@@ -53,11 +77,23 @@ void SetClockOffset(uint32_t offset)
     GetSystemClock().m_Offset.store(offset, std::memory_order_relaxed);
 }
 
+ILocalClock* SetLocalClock(ILocalClock* clock)
+{
+    return g_LocalClock.exchange(clock, std::memory_order_acq_rel);
+}
+
+bool GetLocalDateTime(LocalDateTime& out)
+{
+    return CurrentLocalClock().Now(out);
+}
+
 uint32_t TimeGetTime()
 {
     return CurrentClock().Now();
 }
 
+// FIXME: the tick count is the same clock as TimeGetTime, with millisecond
+// steps instead of the coarse timer tick.
 uint32_t GetTickCount()
 {
     return CurrentClock().Now();

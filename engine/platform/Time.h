@@ -22,6 +22,33 @@ IClock* SetClock(IClock* clock);
 // Adds an offset to the system clock, so that tests can reach the 2^32 wrap.
 void SetClockOffset(uint32_t offset);
 
+// A local (time-zone) date and time.
+struct LocalDateTime {
+    int32_t year;   // e.g. 2024
+    int32_t month;  // 1..12
+    int32_t day;    // 1..31
+    int32_t hour;   // 0..23
+    int32_t minute; // 0..59
+    int32_t second; // 0..60 (60 only in a leap second)
+};
+
+// Source of the local date and time. The system one reads the wall clock in
+// the process's time zone; tests may install their own to fix the date.
+class ILocalClock {
+public:
+    virtual ~ILocalClock() = default;
+    // False when no local time can be had; out is then left as it was.
+    virtual bool Now(LocalDateTime& out) = 0;
+};
+
+// Installs a local clock for the whole process (null restores the system
+// one) and returns the previous one. The caller keeps ownership.
+ILocalClock* SetLocalClock(ILocalClock* clock);
+
+// The local date and time now, from the installed local clock; false leaves
+// out as it was. Safe from any thread.
+bool GetLocalDateTime(LocalDateTime& out);
+
 // The millisecond clock (timeGetTime and GetTickCount of the engine).
 uint32_t TimeGetTime();
 

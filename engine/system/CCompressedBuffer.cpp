@@ -10,18 +10,14 @@ namespace {
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateMargin = 1024;
 
-uint8_t* Allocate(size_t n)
+std::unique_ptr<uint8_t[]> Allocate(size_t n)
 {
-    return new (std::nothrow) uint8_t[n];
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[n]);
 }
 
 } // namespace
 
-CCompressedBuffer::~CCompressedBuffer()
-{
-    FreePacked();
-    FreePlain();
-}
+CCompressedBuffer::~CCompressedBuffer() = default;
 
 void CCompressedBuffer::ScrambleHead(uint8_t* block, uint32_t length)
 {
@@ -55,7 +51,7 @@ bool CCompressedBuffer::Pack(int level)
     if (!m_PackedOut)
         return false;
     uLongf destLen = static_cast<uLongf>(capacity - 4);
-    if (compress2(m_PackedOut, &destLen, m_PlainIn, m_PlainInSize, level) != Z_OK) {
+    if (compress2(m_PackedOut.get(), &destLen, m_PlainIn, m_PlainInSize, level) != Z_OK) {
         FreePacked();
         return false;
     }
@@ -63,7 +59,7 @@ bool CCompressedBuffer::Pack(int level)
     for (int i = 0; i < 4; ++i)
         m_PackedOut[destLen + i] = static_cast<uint8_t>(plain >> (8 * i));
     m_PackedOutSize = static_cast<uint32_t>(destLen + 4);
-    ScrambleHead(m_PackedOut, m_PackedOutSize);
+    ScrambleHead(m_PackedOut.get(), m_PackedOutSize);
     return true;
 }
 
@@ -94,7 +90,7 @@ bool CCompressedBuffer::Unpack()
     if (!m_PlainOut)
         return false;
     uLongf destLen = plain;
-    if (uncompress(m_PlainOut, &destLen, m_PackedIn, length - 4) != Z_OK) {
+    if (uncompress(m_PlainOut.get(), &destLen, m_PackedIn, length - 4) != Z_OK) {
         FreePlain();
         return false;
     }
@@ -104,14 +100,12 @@ bool CCompressedBuffer::Unpack()
 
 void CCompressedBuffer::FreePacked()
 {
-    delete[] m_PackedOut;
-    m_PackedOut = nullptr;
+    m_PackedOut.reset();
 }
 
 void CCompressedBuffer::FreePlain()
 {
-    delete[] m_PlainOut;
-    m_PlainOut = nullptr;
+    m_PlainOut.reset();
 }
 
 void CCompressedBuffer::ClearPack()
@@ -134,12 +128,12 @@ uint8_t* CCompressedBuffer::AllocPacked(uint32_t n)
 {
     FreePacked();
     m_PackedOut = Allocate(static_cast<size_t>(n) + 1);
-    return m_PackedOut;
+    return m_PackedOut.get();
 }
 
 uint8_t* CCompressedBuffer::AllocPlain(uint32_t n)
 {
     FreePlain();
     m_PlainOut = Allocate(static_cast<size_t>(n) + 1);
-    return m_PlainOut;
+    return m_PlainOut.get();
 }

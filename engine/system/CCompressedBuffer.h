@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Packs a block of bytes into the engine's compressed block and back: a zlib
 // stream, then the plain size as u32 little-endian, with the first
@@ -20,8 +21,8 @@ public:
     // zlib level 0..9 (or -1 for zlib's default). False for no or empty
     // input and on any zlib failure; the packed side is then empty.
     bool Pack(int level);
-    const uint8_t* GetPackedData() const { return m_PackedOut; }
-    const uint8_t* GetPacked() const { return m_PackedOut; }
+    const uint8_t* GetPackedData() const { return m_PackedOut.get(); }
+    const uint8_t* GetPacked() const { return m_PackedOut.get(); }
     uint32_t GetPackedSize() const { return m_PackedOutSize; }
 
     // The caller's compressed block for Unpack (not owned; Unpack
@@ -31,8 +32,8 @@ public:
     // beyond what the stream could hold, or a stream that does not inflate
     // to at most the trailer's size.
     bool Unpack();
-    const uint8_t* GetPlainData() const { return m_PlainOut; }
-    const uint8_t* GetPlain() const { return m_PlainOut; }
+    const uint8_t* GetPlainData() const { return m_PlainOut.get(); }
+    const uint8_t* GetPlain() const { return m_PlainOut.get(); }
     uint32_t GetPlainSize() const { return m_PlainOutSize; }
 
     void FreePacked();
@@ -55,8 +56,8 @@ private:
     uint8_t* m_PackedIn = nullptr;
     uint32_t m_PlainInSize = 0;
     uint32_t m_PackedInSize = 0;
-    uint8_t* m_PackedOut = nullptr;
-    uint8_t* m_PlainOut = nullptr;
+    std::unique_ptr<uint8_t[]> m_PackedOut;
+    std::unique_ptr<uint8_t[]> m_PlainOut;
     uint32_t m_PackedOutSize = 0;
     uint32_t m_PlainOutSize = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/system/CCsvReader.h"
 
 #include <new>
+#include <utility>
 
 #include "engine/system/CFile.h"
 #include "engine/system/StringUtil.h"
@@ -33,16 +34,13 @@ bool CCsvReader::Open(const std::string& path)
     // 0xFFFFFFFF: the size could not be read.
     if (size == 0xFFFFFFFFu)
         return false;
-    char* text = new (std::nothrow) char[static_cast<size_t>(size) + 1];
+    std::unique_ptr<char[]> text(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
     if (!text)
         return false;
     text[size] = '\n';
-    if (size > 0 && file.Read(text, size, 1) != 1) {
-        delete[] text;
+    if (size > 0 && file.Read(text.get(), size, 1) != 1)
         return false;
-    }
-    delete[] m_Text;
-    m_Text = text;
+    m_Text = std::move(text);
     m_Length = size;
     m_Cursor = 0;
     m_RecordCount = 0;
@@ -180,8 +178,7 @@ void CCsvReader::Rewind()
 
 void CCsvReader::Close()
 {
-    delete[] m_Text;
-    m_Text = nullptr;
+    m_Text.reset();
     m_Cursor = 0;
     m_Length = 0;
 }
@@ -189,10 +186,10 @@ void CCsvReader::Close()
 char* CCsvReader::AllocText(uint32_t n)
 {
     Close();
-    m_Text = new (std::nothrow) char[static_cast<size_t>(n) + 1];
+    m_Text.reset(new (std::nothrow) char[static_cast<size_t>(n) + 1]);
     if (!m_Text)
         return nullptr;
     m_Text[n] = '\n';
     m_Length = n;
-    return m_Text;
+    return m_Text.get();
 }

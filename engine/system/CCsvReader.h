@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Reads a small Shift-JIS text table whole (through CFile, so it may sit in
@@ -54,7 +55,7 @@ private:
     std::string CleanLine(const std::string& line) const;
     void SplitLine(const std::string& line, int32_t count, std::string* fields) const;
 
-    char* m_Text = nullptr;
+    std::unique_ptr<char[]> m_Text;
     // Index of the next unread byte.
     size_t m_Cursor = 0;
     uint32_t m_Length = 0;

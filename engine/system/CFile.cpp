@@ -35,7 +35,7 @@ CFile::~CFile()
 bool CFile::Create(const std::string& path, bool truncate)
 {
     Close();
-    m_Body = new CNormalFile;
+    m_Body = std::make_unique<CNormalFile>();
     if (!m_Body->Create(MakeFullPath(path), truncate)) {
         Close();
         return false;
@@ -86,17 +86,16 @@ void CFile::ChooseBody(const std::string& path)
 {
     Close();
     if (FileExists(path))
-        m_Body = new CNormalFile;
+        m_Body = std::make_unique<CNormalFile>();
     else if (LocateSinglePak(path))
-        m_Body = new CZipSingleFile;
+        m_Body = std::make_unique<CZipSingleFile>();
     else
-        m_Body = new CZipArchiveFile;
+        m_Body = std::make_unique<CZipArchiveFile>();
 }
 
 void CFile::Close()
 {
-    delete m_Body;
-    m_Body = nullptr;
+    m_Body.reset();
 }
 
 void CFile::DeleteBody()
@@ -145,6 +144,7 @@ bool CFile::GetCdRomFallback()
     return s_CdRomFallback;
 }
 
+// FIXME: '*' and '?' are plain characters here, not wildcards.
 bool FileExists(const std::string& path)
 {
     return platform::Exists(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/system/CFileBase.h"
@@ -44,7 +45,7 @@ private:
     void ChooseBody(const std::string& path);
     int32_t LoadFromCdRom(const std::string& path);
 
-    CFileBase* m_Body = nullptr;
+    std::unique_ptr<CFileBase> m_Body;
 };
 
 // True when something (a file or a folder) exists under that path.

@@ -7,15 +7,12 @@
 CStopWatch::CStopWatch()
 {
     if (GetTimerResolution().IsBegun())
-        m_Impl = new (std::nothrow) CTimeGetTimeStopWatch;
+        m_Impl.reset(new (std::nothrow) CTimeGetTimeStopWatch);
     else
-        m_Impl = new (std::nothrow) CTickCountStopWatch;
+        m_Impl.reset(new (std::nothrow) CTickCountStopWatch);
 }
 
-CStopWatch::~CStopWatch()
-{
-    delete m_Impl;
-}
+CStopWatch::~CStopWatch() = default;
 
 void CStopWatch::Clear()
 {

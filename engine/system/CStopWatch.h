@@ -3,6 +3,7 @@
 #include "engine/platform/Time.h"
 
 #include <cstdint>
+#include <memory>
 
 // Millisecond stopwatch. Times are uint32 ms; differences are taken modulo
 // 2^32, so a run across the clock's wrap measures correctly.
@@ -98,7 +99,7 @@ public:
     void StartAt(uint32_t ms) override;
 
 private:
-    IStopWatch* m_Impl;
+    std::unique_ptr<IStopWatch> m_Impl;
 };
 
 // Asks once per process for the finest timer period below 8 ms and gives it

@@ -59,11 +59,7 @@ CValueFile::CValueFile(const CValueFile& other)
     *this = other;
 }
 
-CValueFile::~CValueFile()
-{
-    FreeValues();
-    FreeStrings();
-}
+CValueFile::~CValueFile() = default;
 
 CValueFile& CValueFile::operator=(const CValueFile& other)
 {
@@ -151,30 +147,28 @@ void CValueFile::Clear()
 
 void CValueFile::FreeValues()
 {
-    delete[] m_Values;
-    m_Values = nullptr;
+    m_Values.reset();
 }
 
 int32_t* CValueFile::ReallocValues()
 {
     FreeValues();
     if (m_ValueCount > 0)
-        m_Values = new (std::nothrow) int32_t[static_cast<size_t>(m_ValueCount) + 1];
-    return m_Values;
+        m_Values.reset(new (std::nothrow) int32_t[static_cast<size_t>(m_ValueCount) + 1]);
+    return m_Values.get();
 }
 
 void CValueFile::FreeStrings()
 {
-    delete[] m_Strings;
-    m_Strings = nullptr;
+    m_Strings.reset();
 }
 
 std::string* CValueFile::ReallocStrings()
 {
     FreeStrings();
     if (m_StringCount > 0)
-        m_Strings = new (std::nothrow) std::string[static_cast<size_t>(m_StringCount) + 1];
-    return m_Strings;
+        m_Strings.reset(new (std::nothrow) std::string[static_cast<size_t>(m_StringCount) + 1]);
+    return m_Strings.get();
 }
 
 void CValueFile::FixCounts()

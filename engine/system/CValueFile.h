@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A persistent store of a fixed number of int32 values, strings (Shift-JIS)
@@ -48,8 +49,8 @@ private:
     void FixCounts();
 
     std::string m_FileName;
-    int32_t* m_Values = nullptr;
-    std::string* m_Strings = nullptr;
+    std::unique_ptr<int32_t[]> m_Values;
+    std::unique_ptr<std::string[]> m_Strings;
     int32_t m_ValueCount = 0;
     int32_t m_StringCount = 0;
     uint8_t* m_Block = nullptr;

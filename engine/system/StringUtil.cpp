@@ -1,10 +1,10 @@
 #include "engine/system/StringUtil.h"
 
-#include <ctime>
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Process.h"
+#include "engine/platform/Time.h"
 
 namespace {
 
@@ -325,15 +325,14 @@ std::string GetTempDirectory()
 
 bool GetLocalDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm* tm = std::localtime(&now);
-    if (!tm)
+    platform::LocalDateTime now{};
+    if (!platform::GetLocalDateTime(now))
         return false;
-    year = tm->tm_year + 1900;
-    month = tm->tm_mon + 1;
-    day = tm->tm_mday;
-    hour = tm->tm_hour;
-    minute = tm->tm_min;
-    second = tm->tm_sec;
+    year = now.year;
+    month = now.month;
+    day = now.day;
+    hour = now.hour;
+    minute = now.minute;
+    second = now.second;
     return true;
 }

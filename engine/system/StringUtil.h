@@ -36,4 +36,6 @@ std::string GetModuleDirectory();
 // The folder for temporary files, with its trailing backslash ("C:\tmp\").
 std::string GetTempDirectory();
 
+// The local date and time now (platform::GetLocalDateTime): month 1..12, day
+// 1..31, hour 0..23; false leaves the outputs as they were.
 bool GetLocalDateTime(int& year, int& month, int& day, int& hour, int& minute, int& second);

@@ -231,20 +231,18 @@ int main(int argc, char** argv)
 {
     platform::SetProcessArguments(argc, argv);
     const std::string cmdLine = platform::GetCommandLine();
-    auto* instance = new CProgramInstance(platform::GetModuleHandle(), nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
-    auto* mutex = new CSingleInstanceMutex;
+    CProgramInstance instance(platform::GetModuleHandle(), nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
+    CSingleInstanceMutex mutex;
     int status = 0;
-    if (mutex->IsFirstInstance()) {
-        auto* app = new ProgramApp;
-        if (!app->Run()) {
+    if (mutex.IsFirstInstance()) {
+        // Destroyed only once every registered thread has ended.
+        ProgramApp app;
+        if (!app.Run()) {
             std::fprintf(stderr, "velkaro: the window could not be opened\n");
             status = 1;
         }
         CThreadRegistry::Get().WaitAll();
-        delete app;
     }
     CThreadRegistry::Get().StopAll();
-    delete mutex;
-    delete instance;
     return status;
 }

@@ -1,4 +1,5 @@
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
 {
     if (!fs::exists(DemoPath()))
         GTEST_SKIP() << "windowdemo not built";
-    fs::path dir = fs::temp_directory_path() / ("velkaro-instance-" + std::to_string(::getpid()));
+    const TempDir dir("instance");
     fs::create_directories(dir / "a");
     fs::create_directories(dir / "b");
     fs::copy_file(DemoPath(), dir / "a" / "windowdemo", fs::copy_options::overwrite_existing);
@@ -101,7 +102,6 @@ TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
     EXPECT_EQ(status, 0);
     ::pclose(holder);
     EXPECT_EQ(RunCommand((dir / "a" / "windowdemo").string() + " instance", &status), "first\n");
-    fs::remove_all(dir);
 }
 
 // A folder named with the Shift-JIS character 0x83 0x5C: that 0x5C is the
@@ -110,7 +110,7 @@ TEST(AppWindowDemo, MutexNameKeepsAShiftJisSecondByte5C)
 {
     if (!fs::exists(DemoPath()))
         GTEST_SKIP() << "windowdemo not built";
-    fs::path dir = fs::temp_directory_path() / ("velkaro-sjis-" + std::to_string(::getpid()));
+    const TempDir dir("sjis");
     // The folder is named U+30BD on disk, 0x83 0x5C in Shift-JIS.
     const std::string folder = "\xE3\x82\xBD";
     fs::create_directories(dir / folder);
@@ -118,8 +118,7 @@ TEST(AppWindowDemo, MutexNameKeepsAShiftJisSecondByte5C)
     int status = 0;
     const std::string out = RunCommand("'" + (dir / folder / "windowdemo").string() + "' instance name", &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "first\nC:" + fs::canonical(dir).string() + "/\x83\x5C/windowdemo\n");
-    fs::remove_all(dir);
+    EXPECT_EQ(out, "first\nC:" + fs::canonical(dir.Path()).string() + "/\x83\x5C/windowdemo\n");
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 #include "engine/platform/Window.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/RectCompare.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 namespace {
 
@@ -24,9 +24,6 @@ class SoftwareCursor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Path = std::filesystem::temp_directory_path() /
-                 ("velkaro-cursor-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp");
         // 32 x 96: three frames of one grey level each (frame k = 0x40 * (k + 1)),
         // rows stored bottom first.
         Bytes rows;
@@ -35,18 +32,12 @@ protected:
             for (int x = 0; x < 32; ++x)
                 rows.insert(rows.end(), {level, level, level});
         }
-        const Bytes file = graphics_test::MakeBmp(graphics_test::Bmp(32, 96, 24, rows));
-        std::ofstream(m_Path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-        m_EnginePath = "C:" + m_Path.string();
-        for (char& c : m_EnginePath)
-            if (c == '/')
-                c = '\\';
+        ASSERT_TRUE(WriteHostFile(m_Dir / "cursor.bmp", graphics_test::MakeBmp(graphics_test::Bmp(32, 96, 24, rows))));
+        m_EnginePath = m_Dir.EnginePath("cursor.bmp");
         ASSERT_TRUE(m_Target.Create(100, 100, 32, false));
         m_Target.FillAll(0x000080);
     }
-    void TearDown() override { std::filesystem::remove(m_Path); }
-
-    std::filesystem::path m_Path;
+    TempDir m_Dir{"cursor"};
     std::string m_EnginePath;
     CSurface m_Target;
 };

@@ -6,6 +6,7 @@
 #include "engine/platform/Window.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/RectCompare.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -167,20 +168,13 @@ TEST(WindowScreen, CursorIsDrawnForTheCopyAndTakenAway)
     for (int i = 0; i < 4 * 8; ++i) {
         rows.insert(rows.end(), {0xFF, 0xFF, 0xFF}); // white, 4 x 8, two frames
     }
-    const auto path = std::filesystem::temp_directory_path() / ("velkaro-cursor-" + std::to_string(::getpid()) + ".bmp");
-    {
-        const graphics_test::Bytes file = graphics_test::MakeBmp(graphics_test::Bmp(4, 8, 24, rows));
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-    }
-    const std::string enginePath = "C:" + path.string();
+    const TempDir dir("cursor");
+    ASSERT_TRUE(WriteHostFile(dir / "cursor.bmp", graphics_test::MakeBmp(graphics_test::Bmp(4, 8, 24, rows))));
+    const std::string enginePath = dir.EnginePath("cursor.bmp");
     RunInApp([&](BodyApp& app) {
         CWindowScreen screen;
         CSoftwareCursor* cursor = screen.GetCursor();
-        std::string p = enginePath;
-        for (char& c : p)
-            if (c == '/')
-                c = '\\';
-        ASSERT_TRUE(cursor->Load(p, 2));
+        ASSERT_TRUE(cursor->Load(enginePath, 2));
         int32_t cx = 100, cy = 50;
         platform::ClientToScreen(app.GetHWnd(), &cx, &cy);
         platform::SetCursorPos(cx, cy);
@@ -192,7 +186,6 @@ TEST(WindowScreen, CursorIsDrawnForTheCopyAndTakenAway)
         ASSERT_EQ(screen.GetDirtyRectList()->GetCount(), 1);
         EXPECT_EQ(DirtyRect(screen, 0), (RECT{100, 50, 104, 54}));
     });
-    std::filesystem::remove(path);
 }
 
 } // namespace

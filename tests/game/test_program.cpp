@@ -1,8 +1,7 @@
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -113,7 +112,8 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
 
     if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or xwd not installed";
-    const fs::path shotPath = fs::temp_directory_path() / ("velkaro-shot-" + std::to_string(::getpid()) + ".xwd");
+    const TempDir shotDir("shot");
+    const fs::path shotPath = shotDir / "shot.xwd";
     // The program runs for five seconds; the screenshot is taken after two.
     // Leak checks stay with the headless tests: the X client libraries keep
     // allocations of their own until exit.
@@ -125,7 +125,6 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
     EXPECT_EQ(status, 0) << out;
     Shot shot;
     ASSERT_TRUE(ReadXwd(shotPath, &shot)) << out;
-    fs::remove(shotPath);
     int32_t left = 0, top = 0;
     ASSERT_TRUE(FindColourBars(shot, &left, &top));
     // The grey ramp below the bars: dark on the left, light on the right.

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "engine/platform/Gdi.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace graphics_test {
 
@@ -32,44 +29,6 @@ public:
 
 private:
     int32_t m_Saved;
-};
-
-// Runs each test in a fresh empty current directory, so that relative
-// engine paths name the files the test writes.
-class TempDirTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_Previous = std::filesystem::current_path();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = std::filesystem::temp_directory_path()
-            / ("velkaro-graphics-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        std::filesystem::current_path(m_Dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_Previous);
-        std::filesystem::remove_all(m_Dir);
-    }
-
-    // Writes a file under the test directory; '\' in name separates folders.
-    static void WriteFile(std::string name, const Bytes& data)
-    {
-        for (char& c : name)
-            if (c == '\\')
-                c = '/';
-        std::filesystem::path path(name);
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    }
-
-private:
-    std::filesystem::path m_Previous;
-    std::filesystem::path m_Dir;
 };
 
 inline void Put16(Bytes& b, size_t at, uint32_t v)

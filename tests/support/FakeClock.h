@@ -32,3 +32,31 @@ private:
     std::vector<uint32_t> m_Sleeps;
     platform::IClock* m_Previous;
 };
+
+// A fixed local date and time for the whole process while it lives; with
+// Fail set it answers that no local time can be had.
+class FakeLocalClock : public platform::ILocalClock {
+public:
+    explicit FakeLocalClock(const platform::LocalDateTime& now)
+        : m_Now(now)
+    {
+        m_Previous = platform::SetLocalClock(this);
+    }
+    ~FakeLocalClock() override { platform::SetLocalClock(m_Previous); }
+
+    bool Now(platform::LocalDateTime& out) override
+    {
+        if (m_Fail)
+            return false;
+        out = m_Now;
+        return true;
+    }
+
+    void Set(const platform::LocalDateTime& now) { m_Now = now; }
+    void SetFail(bool fail) { m_Fail = fail; }
+
+private:
+    platform::LocalDateTime m_Now;
+    bool m_Fail = false;
+    platform::ILocalClock* m_Previous;
+};

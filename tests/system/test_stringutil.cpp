@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextEncoding.h"
 #include "engine/system/StringUtil.h"
+#include "tests/support/FakeClock.h"
 #include "tests/system/FileFixture.h"
 
 namespace {
@@ -127,6 +129,29 @@ TEST(StringUtilTest, LocalDateTime)
     EXPECT_TRUE(h >= 0 && h <= 23);
     EXPECT_TRUE(mi >= 0 && mi <= 59);
     EXPECT_TRUE(s >= 0 && s <= 60);
+}
+
+// The date comes from the installed local clock, each field in its place; a
+// clock that has no time leaves the outputs alone, and the system clock is
+// back once the fake is gone.
+TEST(StringUtilTest, LocalDateTimeFollowsTheLocalClock)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    {
+        FakeLocalClock clock({2024, 2, 29, 23, 59, 58});
+        ASSERT_TRUE(GetLocalDateTime(y, mo, d, h, mi, s));
+        EXPECT_EQ((std::vector<int>{y, mo, d, h, mi, s}), (std::vector<int>{2024, 2, 29, 23, 59, 58}));
+
+        clock.Set({1999, 12, 31, 0, 0, 60});
+        ASSERT_TRUE(GetLocalDateTime(y, mo, d, h, mi, s));
+        EXPECT_EQ((std::vector<int>{y, mo, d, h, mi, s}), (std::vector<int>{1999, 12, 31, 0, 0, 60}));
+
+        clock.SetFail(true);
+        EXPECT_FALSE(GetLocalDateTime(y, mo, d, h, mi, s));
+        EXPECT_EQ((std::vector<int>{y, mo, d, h, mi, s}), (std::vector<int>{1999, 12, 31, 0, 0, 60}));
+    }
+    ASSERT_TRUE(GetLocalDateTime(y, mo, d, h, mi, s));
+    EXPECT_GE(y, 2020);
 }
 
 class PathTest : public TempDirTest {};

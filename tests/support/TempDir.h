@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// A fresh empty folder under the system temp folder, named
+// "velkaro-<tag>-XXXXXX" and so unique per process and per instance;
+// removed with everything in it when the object goes. Throws when the
+// folder cannot be made.
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag = "test")
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("velkaro-" + tag + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+        m_Path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_Path; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const { return m_Path / relative; }
+
+    // The engine form of the folder, or of a host path below it: "C:" and
+    // the path with '\' ("C:\tmp\velkaro-test-Ab12Cd\a.bmp").
+    std::string EnginePath(const std::filesystem::path& relative = {}) const
+    {
+        const std::filesystem::path full = relative.empty() ? m_Path : m_Path / relative;
+        std::string out = "C:";
+        for (char c : full.string())
+            out += c == '/' ? '\\' : c;
+        return out;
+    }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+// Writes bytes to a host path, creating its folders; true when all were
+// written.
+inline bool WriteHostFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// Runs each test in a fresh TempDir made the current directory, so that
+// relative engine paths name the files the test writes; the previous
+// current directory comes back afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_OldCwd = std::filesystem::current_path();
+        m_Temp.emplace("files");
+        m_Dir = m_Temp->Path();
+        std::filesystem::current_path(m_Dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_OldCwd);
+        m_Temp.reset();
+    }
+
+    // The engine form of the folder: "C:" and the folder with '\'.
+    std::string EngineDir() const { return m_Temp->EnginePath(); }
+
+    // Host paths below the folder, '/' separated (a Shift-JIS 0x5C byte
+    // stays part of its name).
+    void WriteHost(const std::string& relative, const std::vector<uint8_t>& bytes) const
+    {
+        WriteHostFile(m_Dir / relative, bytes);
+    }
+    void WriteHost(const std::string& relative, const std::string& text) const
+    {
+        WriteHost(relative, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    std::vector<uint8_t> ReadHost(const std::string& relative) const
+    {
+        std::ifstream in(m_Dir / relative, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool HostExists(const std::string& relative) const { return std::filesystem::exists(m_Dir / relative); }
+
+    // An engine-relative ASCII name below the folder, '\' separated.
+    void WriteFile(std::string name, const std::vector<uint8_t>& bytes) const
+    {
+        for (char& c : name)
+            if (c == '\\')
+                c = '/';
+        WriteHostFile(m_Dir / name, bytes);
+    }
+
+    std::filesystem::path m_Dir;
+    std::filesystem::path m_OldCwd;
+
+private:
+    std::optional<TempDir> m_Temp;
+};

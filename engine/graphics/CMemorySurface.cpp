@@ -3,7 +3,7 @@
 #include "engine/framework/CAppManager.h"
 #include "engine/graphics/CImageFile.h"
 #include "engine/graphics/CSurfaceRegistry.h"
-#include "engine/pixel/PixelAccess.h"
+#include "engine/pixel/PixelTraits.h"
 #include "engine/platform/Gdi.h"
 
 #include <algorithm>
@@ -25,16 +25,6 @@ constexpr uint64_t kMaxPixelBytes = INT32_MAX;
 uint32_t SwapRedBlue(uint32_t c)
 {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16);
-}
-
-uint16_t Pack555(uint32_t b, uint32_t g, uint32_t r)
-{
-    return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-}
-
-uint16_t Pack565(uint32_t b, uint32_t g, uint32_t r)
-{
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
 // Expands a 15 or 16-bit word to B, G, R with the low bits 0.
@@ -76,11 +66,11 @@ void ConvertFromTrueColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const
     switch (dstBpp) {
     case 15:
         ConvertRows<2, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
-            [](uint8_t* d, const uint8_t* s) { Store16(d, Pack555(s[0], s[1], s[2])); });
+            [](uint8_t* d, const uint8_t* s) { Store16(d, pixel::Pixel555::PackBgr(s)); });
         break;
     case 16:
         ConvertRows<2, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
-            [](uint8_t* d, const uint8_t* s) { Store16(d, Pack565(s[0], s[1], s[2])); });
+            [](uint8_t* d, const uint8_t* s) { Store16(d, pixel::Pixel565::PackBgr(s)); });
         break;
     case 24:
         ConvertRows<3, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
@@ -372,33 +362,10 @@ void CMemorySurface::Fill(COLORREF color, const RECT& rect)
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     const uint32_t v = SwapRedBlue(color);
-    const uint32_t b = v & 0xFF;
-    const uint32_t g = (v >> 8) & 0xFF;
-    const uint32_t red = (v >> 16) & 0xFF;
-    switch (m_Bpp) {
-    case 15: {
-        const uint16_t w = static_cast<uint16_t>(((red & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
-        FillRows<2>(m_Bits, m_Pitch, r, [w](uint8_t* p) { Store16(p, w); });
-        break;
-    }
-    case 16: {
-        const uint16_t w = static_cast<uint16_t>(((red & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-        FillRows<2>(m_Bits, m_Pitch, r, [w](uint8_t* p) { Store16(p, w); });
-        break;
-    }
-    case 24:
-        FillRows<3>(m_Bits, m_Pitch, r, [b, g, red](uint8_t* p) {
-            p[0] = static_cast<uint8_t>(b);
-            p[1] = static_cast<uint8_t>(g);
-            p[2] = static_cast<uint8_t>(red);
-        });
-        break;
-    case 32:
-        FillRows<4>(m_Bits, m_Pitch, r, [v](uint8_t* p) { Store32(p, v); });
-        break;
-    default:
-        break;
-    }
+    pixel::WithPixelTraits(m_Bpp, [&]<class T>() {
+        const typename T::Storage w = T::Pack(v);
+        FillRows<T::kBytes>(m_Bits, m_Pitch, r, [w](uint8_t* p) { T::Store(p, w); });
+    });
 }
 
 void CMemorySurface::FillAlphaAll(uint8_t alpha)

@@ -2,9 +2,8 @@
 
 #include "engine/pixel/BltClip.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/PixelTraits.h"
 #include "engine/pixel/TransitionClip.h"
-
-#include <cstring>
 
 namespace {
 
@@ -26,32 +25,8 @@ void ISurface::SetPixel(int32_t x, int32_t y, uint32_t value)
     uint8_t* bits = GetBits();
     if (!bits)
         return;
-    uint32_t b = value & 0xFF;
-    uint32_t g = (value >> 8) & 0xFF;
-    uint32_t r = (value >> 16) & 0xFF;
     uint8_t* row = bits + static_cast<intptr_t>(y) * GetPitch();
-    switch (GetBpp()) {
-    case 15: {
-        uint16_t w = static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
-        std::memcpy(row + x * 2, &w, 2);
-        break;
-    }
-    case 16: {
-        uint16_t w = static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-        std::memcpy(row + x * 2, &w, 2);
-        break;
-    }
-    case 24:
-        row[x * 3] = static_cast<uint8_t>(b);
-        row[x * 3 + 1] = static_cast<uint8_t>(g);
-        row[x * 3 + 2] = static_cast<uint8_t>(r);
-        break;
-    case 32:
-        std::memcpy(row + x * 4, &value, 4);
-        break;
-    default:
-        break;
-    }
+    pixel::WithPixelTraits(GetBpp(), [&]<class T>() { T::Store(row + x * T::kBytes, T::Pack(value)); });
 }
 
 uint32_t ISurface::GetPixel(int32_t x, int32_t y)
@@ -62,34 +37,10 @@ uint32_t ISurface::GetPixel(int32_t x, int32_t y)
     uint8_t* bits = GetBits();
     if (!bits)
         return 0;
-    uint8_t* row = bits + static_cast<intptr_t>(y) * GetPitch();
-    uint16_t w = 0;
-    uint32_t b = 0;
-    uint32_t g = 0;
-    uint32_t r = 0;
-    switch (GetBpp()) {
-    case 15:
-        std::memcpy(&w, row + x * 2, 2);
-        b = (w << 3) & 0xFF;
-        g = (w >> 2) & 0xF8;
-        r = (w >> 7) & 0xF8;
-        return r << 16 | g << 8 | b;
-    case 16:
-        std::memcpy(&w, row + x * 2, 2);
-        b = (w << 3) & 0xFF;
-        g = (w >> 3) & 0xFC;
-        r = (w >> 8) & 0xF8;
-        return r << 16 | g << 8 | b;
-    case 24:
-        return row[x * 3] | row[x * 3 + 1] << 8 | uint32_t(row[x * 3 + 2]) << 16;
-    case 32: {
-        uint32_t v = 0;
-        std::memcpy(&v, row + x * 4, 4);
-        return v;
-    }
-    default:
-        return 0;
-    }
+    const uint8_t* row = bits + static_cast<intptr_t>(y) * GetPitch();
+    uint32_t value = 0;
+    pixel::WithPixelTraits(GetBpp(), [&]<class T>() { value = T::Unpack(T::Load(row + x * T::kBytes)); });
+    return value;
 }
 
 void ISurface::SetAlpha(int32_t x, int32_t y, uint8_t alpha)

@@ -7,75 +7,21 @@
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadePixel.h"
 #include "engine/pixel/CrossFadeSimd.h"
-#include "engine/pixel/PixelAccess.h"
-#include "engine/pixel/PixelFormat.h"
+#include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/Sse2.h"
 #include "engine/pixel/TransitionClip.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
-#include <type_traits>
 
 namespace {
-
-using pixel::Load16;
-using pixel::Store16;
 
 inline int32_t ClampProgress(int32_t d)
 {
     return d < 0 ? 0 : d >= 1023 ? 1024 : d;
 }
-
-// Per-depth pixel operations of the rule kernels. Key is the colour key in
-// the kernel's form (packed at 15 and 16 bits; at 24 bits its low 24 bits are
-// compared, at 32 bits the whole pixel).
-template <uint16_t* (*BlendFn)(uint16_t*, const uint16_t*, int),
-    uint16_t* (*FadeFn)(uint16_t*, const uint16_t*, const uint16_t*, int), uint16_t (*PackFn)(uint32_t)>
-struct R16 {
-    static constexpr int kBytes = 2;
-    static void Blend(uint8_t* d, const uint8_t* s, int w)
-    {
-        uint16_t dv = Load16(d), sv = Load16(s);
-        BlendFn(&dv, &sv, w);
-        Store16(d, dv);
-    }
-    static void Fade(uint8_t* d, const uint8_t* o, const uint8_t* n, int w)
-    {
-        uint16_t dv, ov = Load16(o), nv = Load16(n);
-        FadeFn(&dv, &ov, &nv, w);
-        Store16(d, dv);
-    }
-    static bool IsKey(const uint8_t* s, uint32_t key) { return Load16(s) == key; }
-    static uint32_t KeyOf(uint32_t key) { return PackFn(key); }
-};
-
-using R555 = R16<BlendPixel555, CrossFadePixel555, PackKey555>;
-using R565 = R16<BlendPixel565, CrossFadePixel565, PackKey565>;
-
-struct R24 {
-    static constexpr int kBytes = 3;
-    static void Blend(uint8_t* d, const uint8_t* s, int w) { BlendPixel24(d, s, w); }
-    static void Fade(uint8_t* d, const uint8_t* o, const uint8_t* n, int w) { CrossFadePixel24(d, o, n, w); }
-    static bool IsKey(const uint8_t* s, uint32_t key)
-    {
-        return (s[0] | (s[1] << 8) | (static_cast<uint32_t>(s[2]) << 16)) == (key & 0xFFFFFF);
-    }
-    static uint32_t KeyOf(uint32_t key) { return key; }
-};
-
-struct R32 {
-    static constexpr int kBytes = 4;
-    static void Blend(uint8_t* d, const uint8_t* s, int w) { BlendPixel32(d, s, w); }
-    static void Fade(uint8_t* d, const uint8_t* o, const uint8_t* n, int w) { CrossFadePixel32(d, o, n, w); }
-    static bool IsKey(const uint8_t* s, uint32_t key)
-    {
-        uint32_t v;
-        std::memcpy(&v, s, 4);
-        return v == key;
-    }
-    static uint32_t KeyOf(uint32_t key) { return key; }
-};
 
 enum class Source { Opaque, Key, Alpha };
 
@@ -93,9 +39,11 @@ struct WipeRows {
     int32_t height;
 };
 
-template <class D, Source Kind>
-void RuleKernel(const WipeRows& r, const uint8_t (&levels)[256], uint32_t key)
+// colorKey counts for Source::Key only; it compares every stored byte.
+template <class T, Source Kind>
+void RuleKernel(const WipeRows& r, const uint8_t (&levels)[256], uint32_t colorKey)
 {
+    const pixel::ColourKey<T> key(colorKey);
     uint8_t* d = r.dst;
     const uint8_t* s = r.src;
     const uint8_t* sa = r.srcAlpha;
@@ -107,58 +55,18 @@ void RuleKernel(const WipeRows& r, const uint8_t (&levels)[256], uint32_t key)
                 w += sa[x] - 255;
             if (w <= 0)
                 continue;
-            const uint8_t* sp = s + x * D::kBytes;
+            const uint8_t* sp = s + x * T::kBytes;
             if constexpr (Kind == Source::Key) {
-                if (D::IsKey(sp, key))
+                if (key.Matches(sp))
                     continue;
             }
-            D::Blend(d + x * D::kBytes, sp, w);
+            pixel::BlendPixel<T>(d + x * T::kBytes, sp, w);
         }
         d += r.dstPitch;
         s += r.srcPitch;
         if constexpr (Kind == Source::Alpha)
             sa += r.srcAlphaPitch;
         m += r.maskStride;
-    }
-}
-
-template <class D>
-void RuleKernelOpaque(const WipeRows& r, const uint8_t (&levels)[256])
-{
-    RuleKernel<D, Source::Opaque>(r, levels, 0);
-}
-
-template <class D>
-void RuleKernelKey(const WipeRows& r, const uint8_t (&levels)[256], uint32_t key)
-{
-    RuleKernel<D, Source::Key>(r, levels, D::KeyOf(key));
-}
-
-template <class D>
-void RuleKernelAlpha(const WipeRows& r, const uint8_t (&levels)[256])
-{
-    RuleKernel<D, Source::Alpha>(r, levels, 0);
-}
-
-// Calls body with the pixel operations of a depth; other depths draw nothing.
-template <class Body>
-void ByDepth(int bpp, Body body)
-{
-    switch (bpp) {
-    case 15:
-        body(R555{});
-        break;
-    case 16:
-        body(R565{});
-        break;
-    case 24:
-        body(R24{});
-        break;
-    case 32:
-        body(R32{});
-        break;
-    default:
-        break;
     }
 }
 
@@ -175,7 +83,7 @@ struct FadeRows {
     int32_t height;
 };
 
-template <class D>
+template <class T>
 void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
 {
     uint8_t* d = r.dst;
@@ -185,13 +93,11 @@ void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
     for (int32_t y = 0; y < r.height; ++y) {
         int32_t x = 0;
 #if defined(__SSE2__)
-        if constexpr (std::is_same_v<D, R32>) {
+        if constexpr (T::kBytes == 4) {
             for (; x + 4 <= r.width; x += 4) {
                 const uint32_t weights = levels[m[x]] | (levels[m[x + 1]] << 8) | (levels[m[x + 2]] << 16)
                     | (static_cast<uint32_t>(levels[m[x + 3]]) << 24);
-                const auto load = [x](const uint8_t* row) {
-                    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4));
-                };
+                const auto load = [x](const uint8_t* row) { return pixel::sse2::Load128(row + x * 4); };
                 // Four weights 0 give the old pixels, four weights 255 the new ones.
                 __m128i out;
                 if (weights == 0)
@@ -199,13 +105,13 @@ void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
                 else if (weights == 0xFFFFFFFFu)
                     out = load(n);
                 else
-                    out = pixel_simd::CrossFade4x32(load(o), load(n), load(d), weights);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 4), out);
+                    out = pixel::sse2::CrossFade4x32(load(o), load(n), load(d), weights);
+                pixel::sse2::Store128(d + x * 4, out);
             }
         }
 #endif
         for (; x < r.width; ++x)
-            D::Fade(d + x * D::kBytes, o + x * D::kBytes, n + x * D::kBytes, levels[m[x]]);
+            pixel::CrossFadePixel<T>(d + x * T::kBytes, o + x * T::kBytes, n + x * T::kBytes, levels[m[x]]);
         d += r.dstPitch;
         o += r.oldPitch;
         n += r.newPitch;
@@ -239,9 +145,9 @@ bool LockWipe(const CRuleMask& mask, ISurface* dest, ISurface* src, const POINT&
     const POINT& origin, WipeLocks& locks, WipeRows& rows, int& bpp)
 {
     bpp = src->GetBpp();
-    const int bytes = BytesPerPixel(bpp);
+    const int bytes = pixel::BytesPerPixel(bpp);
     // A kernel of the source's width would run past the destination's rows.
-    if (bytes == 0 || bytes != BytesPerPixel(dest->GetBpp()))
+    if (bytes == 0 || bytes != pixel::BytesPerPixel(dest->GetBpp()))
         return false;
     locks.dest.emplace(dest);
     if (!locks.dest->IsLocked())
@@ -317,7 +223,7 @@ void CRuleBlitter::BltRuleOpaque(ISurface* dest, ISurface* src, const POINT& dst
         return;
     uint8_t levels[256];
     BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
-    ByDepth(bpp, [&](auto depth) { RuleKernelOpaque<decltype(depth)>(rows, levels); });
+    pixel::WithPixelTraits(bpp, [&]<class T>() { RuleKernel<T, Source::Opaque>(rows, levels, 0); });
 }
 
 void CRuleBlitter::BltRuleKey(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
@@ -331,7 +237,7 @@ void CRuleBlitter::BltRuleKey(ISurface* dest, ISurface* src, const POINT& dstPt,
     const uint32_t key = src->GetColorKey();
     uint8_t levels[256];
     BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
-    ByDepth(bpp, [&](auto depth) { RuleKernelKey<decltype(depth)>(rows, levels, key); });
+    pixel::WithPixelTraits(bpp, [&]<class T>() { RuleKernel<T, Source::Key>(rows, levels, key); });
 }
 
 void CRuleBlitter::BltRuleAlpha(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
@@ -350,7 +256,7 @@ void CRuleBlitter::BltRuleAlpha(ISurface* dest, ISurface* src, const POINT& dstP
     BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
     rows.srcAlpha = plane + static_cast<ptrdiff_t>(srcRect.top) * planePitch + srcRect.left;
     rows.srcAlphaPitch = planePitch;
-    ByDepth(bpp, [&](auto depth) { RuleKernelAlpha<decltype(depth)>(rows, levels); });
+    pixel::WithPixelTraits(bpp, [&]<class T>() { RuleKernel<T, Source::Alpha>(rows, levels, 0); });
 }
 
 void CRuleBlitter::TransRuleFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
@@ -388,7 +294,7 @@ void CRuleBlitter::TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurf
     if (!newLock.IsLocked())
         return;
     const int bpp = oldPicture->GetBpp();
-    const int bytes = BytesPerPixel(bpp);
+    const int bytes = pixel::BytesPerPixel(bpp);
     uint8_t* destBits = dest->GetBits();
     uint8_t* oldBits = oldPicture->GetBits();
     uint8_t* newBits = newPicture->GetBits();
@@ -401,5 +307,5 @@ void CRuleBlitter::TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurf
         PixelAt(oldBits, oldPicture->GetPitch(), oldPt.x, oldPt.y, bytes),
         PixelAt(newBits, newPicture->GetPitch(), newPt.x, newPt.y, bytes), dest->GetPitch(), oldPicture->GetPitch(),
         newPicture->GetPitch(), MaskAt(*m_Mask, dstPt, origin), m_Mask->GetStride(), size.cx, size.cy};
-    ByDepth(bpp, [&](auto depth) { RuleFadeKernel<decltype(depth)>(rows, levels); });
+    pixel::WithPixelTraits(bpp, [&]<class T>() { RuleFadeKernel<T>(rows, levels); });
 }

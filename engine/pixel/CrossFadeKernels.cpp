@@ -1,26 +1,32 @@
 #include "engine/pixel/CrossFadeKernels.h"
 
 #include "engine/graphics/ISurface.h"
+#include "engine/pixel/BlendPixel.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadePixel.h"
 #include "engine/pixel/CrossFadeSimd.h"
-#include "engine/pixel/PixelAccess.h"
-#include "engine/pixel/PixelFormat.h"
+#include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/Sse2.h"
 #include "engine/pixel/TransitionClip.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
+using pixel::CrossFadePartial;
+using pixel::CrossFadePixel;
 using pixel::Load16;
+using pixel::MixValue;
 using pixel::Store16;
+using pixel::sse2::MixByteStream;
+using pixel::sse2::PrefetchAhead;
+#if defined(__SSE2__)
+using pixel::sse2::Load128;
+using pixel::sse2::Store128;
+#endif
 
 // The clipped region of one kernel call, with each picture's first pixel.
 struct FadeRows {
@@ -48,92 +54,6 @@ void ForEachRow(const FadeRows& r, Body body)
     }
 }
 
-template <bool Prefetch>
-inline void PrefetchAhead(const uint8_t* p)
-{
-    if constexpr (Prefetch)
-        __builtin_prefetch(p + 96, 0, 0);
-}
-
-// (old * (256 - k) + new * k) >> 8 for k = 0..256: the multiplying path's mix
-// of one 5-, 6- or 8-bit value.
-inline uint32_t MixValue(uint32_t o, uint32_t n, uint32_t k)
-{
-    return (o * (256 - k) + n * k) >> 8;
-}
-
-struct Field {
-    int shift;
-    uint32_t mask;
-};
-
-struct F555 {
-    static constexpr Field kFields[3] = {{0, 31}, {5, 31}, {10, 31}};
-    static uint16_t Pixel(uint16_t o, uint16_t n, int a)
-    {
-        uint16_t d;
-        CrossFadePixel555(&d, &o, &n, a);
-        return d;
-    }
-};
-
-struct F565 {
-    static constexpr Field kFields[3] = {{0, 31}, {5, 63}, {11, 31}};
-    static uint16_t Pixel(uint16_t o, uint16_t n, int a)
-    {
-        uint16_t d;
-        CrossFadePixel565(&d, &o, &n, a);
-        return d;
-    }
-};
-
-template <class F>
-inline uint16_t Mix16(uint16_t o, uint16_t n, uint32_t k)
-{
-    uint32_t out = 0;
-    for (const Field& field : F::kFields)
-        out |= MixValue((o >> field.shift) & field.mask, (n >> field.shift) & field.mask, k) << field.shift;
-    return static_cast<uint16_t>(out);
-}
-
-#if defined(__SSE2__)
-inline __m128i Load128(const uint8_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline void Store128(uint8_t* p, __m128i v)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-// MixValue on sixteen bytes; the 16-bit lanes hold at most 255 * 256.
-inline __m128i MixBytes(__m128i o, __m128i n, __m128i keep, __m128i take)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(o, zero), keep),
-        _mm_mullo_epi16(_mm_unpacklo_epi8(n, zero), take));
-    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(o, zero), keep),
-        _mm_mullo_epi16(_mm_unpackhi_epi8(n, zero), take));
-    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-}
-
-// MixValue on each colour field of eight 16-bit pixels.
-template <class F>
-inline __m128i MixFields(__m128i o, __m128i n, __m128i keep, __m128i take)
-{
-    __m128i out = _mm_setzero_si128();
-    for (const Field& field : F::kFields) {
-        const __m128i mask = _mm_set1_epi16(static_cast<short>(field.mask));
-        const __m128i co = _mm_and_si128(_mm_srli_epi16(o, field.shift), mask);
-        const __m128i cn = _mm_and_si128(_mm_srli_epi16(n, field.shift), mask);
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(co, keep), _mm_mullo_epi16(cn, take));
-        out = _mm_or_si128(out, _mm_slli_epi16(_mm_srli_epi16(t, 8), field.shift));
-    }
-    return out;
-}
-#endif
-
 // The plain path's weight: progress >> 2 clamped to 0..255.
 inline int PlainWeight(int32_t progress)
 {
@@ -148,45 +68,63 @@ inline uint32_t MmxFactor(int32_t progress)
     return k < 0 ? 0 : k >= 255 ? 256 : static_cast<uint32_t>(k);
 }
 
-// The plain kernels: every pixel by the depth's pixel rule.
-template <class F>
-void CrossFadeKernel16(const FadeRows& r, int32_t progress)
+// The plain path at weight 0 (every pixel the old one) or 255 (the new one),
+// pixel by pixel; 32-bit rows move four pixels a step, as CrossFade4x32 does.
+template <class T, bool New>
+void CopyPicture(const FadeRows& r)
 {
-    const int a = PlainWeight(progress);
+    constexpr int B = T::kBytes;
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
-        for (int32_t x = 0; x < r.width; ++x)
-            Store16(d + x * 2, F::Pixel(Load16(o + x * 2), Load16(n + x * 2), a));
+        const uint8_t* s = New ? n : o;
+        int32_t x = 0;
+#if defined(__SSE2__)
+        if constexpr (B == 4) {
+            for (; x + 4 <= r.width; x += 4)
+                Store128(d + x * 4, Load128(s + x * 4));
+        }
+#endif
+        for (; x < r.width; ++x)
+            std::memmove(d + x * B, s + x * B, B);
     });
 }
 
-template <int Bytes>
-void CrossFadeKernel8(const FadeRows& r, int32_t progress)
+// The plain path at weight a (1..254): every pixel by CrossFadePartial,
+// 32-bit rows four pixels a step.
+template <class T>
+void FadePicture(const FadeRows& r, uint32_t a)
 {
-    const int a = PlainWeight(progress);
+    constexpr int B = T::kBytes;
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
         int32_t x = 0;
 #if defined(__SSE2__)
-        if constexpr (Bytes == 4) {
-            const uint32_t weights = static_cast<uint32_t>(a) * 0x01010101u;
+        if constexpr (B == 4) {
+            const uint32_t weights = a * 0x01010101u;
             for (; x + 4 <= r.width; x += 4) {
-                const __m128i mixed
-                    = pixel_simd::CrossFade4x32(Load128(o + x * 4), Load128(n + x * 4), Load128(d + x * 4), weights);
-                Store128(d + x * 4, mixed);
+                Store128(d + x * 4,
+                    pixel::sse2::CrossFade4x32(Load128(o + x * 4), Load128(n + x * 4), Load128(d + x * 4), weights));
             }
         }
 #endif
-        for (; x < r.width; ++x) {
-            if constexpr (Bytes == 3)
-                CrossFadePixel24(d + x * 3, o + x * 3, n + x * 3, a);
-            else
-                CrossFadePixel32(d + x * 4, o + x * 4, n + x * 4, a);
-        }
+        for (; x < r.width; ++x)
+            CrossFadePartial<T>(d + x * B, o + x * B, n + x * B, a);
     });
+}
+
+template <class T>
+void CrossFadePlain(const FadeRows& r, int32_t progress)
+{
+    const int a = PlainWeight(progress);
+    if (a == 0)
+        CopyPicture<T, false>(r);
+    else if (a == 255)
+        CopyPicture<T, true>(r);
+    else
+        FadePicture<T>(r, static_cast<uint32_t>(a));
 }
 
 // 15 and 16 bits: groups of four pixels mixed per field, the last w & 3
 // pixels by the table rule.
-template <class F, bool Prefetch>
+template <class T, bool Prefetch>
 void MultiplyKernel16(const FadeRows& r, int32_t progress)
 {
     const uint32_t k = MmxFactor(progress);
@@ -195,22 +133,21 @@ void MultiplyKernel16(const FadeRows& r, int32_t progress)
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
         int32_t x = 0;
 #if defined(__SSE2__)
-        const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - k));
-        const __m128i take = _mm_set1_epi16(static_cast<short>(k));
+        const __m128i kv = _mm_set1_epi16(static_cast<short>(k));
         for (; x + 8 <= steps; x += 8) {
             PrefetchAhead<Prefetch>(o + x * 2);
             PrefetchAhead<Prefetch>(n + x * 2);
-            Store128(d + x * 2, MixFields<F>(Load128(o + x * 2), Load128(n + x * 2), keep, take));
+            Store128(d + x * 2, pixel::sse2::MixFields<T>(Load128(o + x * 2), Load128(n + x * 2), kv));
         }
 #endif
         for (; x < steps; x += 4) {
             PrefetchAhead<Prefetch>(o + x * 2);
             PrefetchAhead<Prefetch>(n + x * 2);
             for (int i = x; i < x + 4; ++i)
-                Store16(d + i * 2, Mix16<F>(Load16(o + i * 2), Load16(n + i * 2), k));
+                Store16(d + i * 2, pixel::MixFields<T>(Load16(o + i * 2), Load16(n + i * 2), k));
         }
         for (; x < r.width; ++x)
-            Store16(d + x * 2, F::Pixel(Load16(o + x * 2), Load16(n + x * 2), tailWeight));
+            CrossFadePixel<T>(d + x * 2, o + x * 2, n + x * 2, tailWeight);
     });
 }
 
@@ -223,23 +160,8 @@ void MultiplyKernel24(const FadeRows& r, int32_t progress)
     const int32_t bytes = r.width * 3;
     const int32_t steps = bytes & ~7;
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
-        int32_t i = 0;
-#if defined(__SSE2__)
-        const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - k));
-        const __m128i take = _mm_set1_epi16(static_cast<short>(k));
-        for (; i + 16 <= steps; i += 16) {
-            PrefetchAhead<Prefetch>(o + i);
-            PrefetchAhead<Prefetch>(n + i);
-            Store128(d + i, MixBytes(Load128(o + i), Load128(n + i), keep, take));
-        }
-#endif
-        for (; i < steps; i += 8) {
-            PrefetchAhead<Prefetch>(o + i);
-            PrefetchAhead<Prefetch>(n + i);
-            for (int j = i; j < i + 8; ++j)
-                d[j] = static_cast<uint8_t>(MixValue(o[j], n[j], k));
-        }
-        for (; i < bytes; ++i)
+        MixByteStream<Prefetch>(d, o, n, steps, k);
+        for (int32_t i = steps; i < bytes; ++i)
             d[i] = static_cast<uint8_t>(MixValue(o[i], n[i], k));
     });
 }
@@ -253,51 +175,21 @@ void MultiplyKernel32(const FadeRows& r, int32_t progress)
     const int tailWeight = static_cast<int>(std::min<uint32_t>(k, 255));
     const int32_t steps = r.width & ~1;
     ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
-        int32_t x = 0;
-#if defined(__SSE2__)
-        const __m128i keep = _mm_set1_epi16(static_cast<short>(256 - k));
-        const __m128i take = _mm_set1_epi16(static_cast<short>(k));
-        for (; x + 4 <= steps; x += 4) {
-            PrefetchAhead<Prefetch>(o + x * 4);
-            PrefetchAhead<Prefetch>(n + x * 4);
-            Store128(d + x * 4, MixBytes(Load128(o + x * 4), Load128(n + x * 4), keep, take));
-        }
-#endif
-        for (; x < steps; x += 2) {
-            PrefetchAhead<Prefetch>(o + x * 4);
-            PrefetchAhead<Prefetch>(n + x * 4);
-            for (int j = x * 4; j < x * 4 + 8; ++j)
-                d[j] = static_cast<uint8_t>(MixValue(o[j], n[j], k));
-        }
-        if (x < r.width)
-            CrossFadePixel32(d + x * 4, o + x * 4, n + x * 4, tailWeight);
+        MixByteStream<Prefetch>(d, o, n, steps * 4, k);
+        if (steps < r.width)
+            CrossFadePixel<pixel::Pixel32>(d + steps * 4, o + steps * 4, n + steps * 4, tailWeight);
     });
 }
 
-using FadeKernel = void (*)(const FadeRows&, int32_t);
-
-// The twelve kernels by depth 15, 16, 24, 32.
-constexpr FadeKernel CrossFadeKernel[4] = {
-    CrossFadeKernel16<F555>, CrossFadeKernel16<F565>, CrossFadeKernel8<3>, CrossFadeKernel8<4>};
-constexpr FadeKernel CrossFadeKernelMmx[4] = {MultiplyKernel16<F555, false>, MultiplyKernel16<F565, false>,
-    MultiplyKernel24<false>, MultiplyKernel32<false>};
-constexpr FadeKernel CrossFadeKernelPrefetch[4] = {MultiplyKernel16<F555, true>, MultiplyKernel16<F565, true>,
-    MultiplyKernel24<true>, MultiplyKernel32<true>};
-
-int DepthIndex(int bpp)
+template <class T, bool Prefetch>
+void CrossFadeMultiply(const FadeRows& r, int32_t progress)
 {
-    switch (bpp) {
-    case 15:
-        return 0;
-    case 16:
-        return 1;
-    case 24:
-        return 2;
-    case 32:
-        return 3;
-    default:
-        return -1;
-    }
+    if constexpr (T::kBytes == 2)
+        MultiplyKernel16<T, Prefetch>(r, progress);
+    else if constexpr (T::kBytes == 3)
+        MultiplyKernel24<Prefetch>(r, progress);
+    else
+        MultiplyKernel32<Prefetch>(r, progress);
 }
 
 uint8_t* PixelAt(uint8_t* bits, int32_t pitch, const POINT& p, int bytes)
@@ -332,8 +224,8 @@ void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, 
         return;
     if ((oldPicture->GetBlitType() & 3) != 0)
         return;
-    const int depth = DepthIndex(bpp);
-    if (depth < 0)
+    const int bytes = pixel::BytesPerPixel(bpp);
+    if (bytes == 0)
         return;
     uint8_t* destBits = dest->GetBits();
     uint8_t* oldBits = oldPicture->GetBits();
@@ -341,11 +233,16 @@ void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, 
     if (!destBits || !oldBits || !newBits)
         return;
 
-    const int bytes = BytesPerPixel(bpp);
     const int32_t dp = dest->GetPitch(), op = oldPicture->GetPitch(), np = newPicture->GetPitch();
     const FadeRows rows{PixelAt(destBits, dp, d, bytes), PixelAt(oldBits, op, o, bytes),
         PixelAt(newBits, np, n, bytes), dp, op, np, s.cx, s.cy};
     const uint32_t path = GetCpuFlags() & 3;
-    const FadeKernel* family = path == 0 ? CrossFadeKernel : path == 1 ? CrossFadeKernelMmx : CrossFadeKernelPrefetch;
-    family[depth](rows, progress);
+    pixel::WithPixelTraits(bpp, [&]<class T>() {
+        if (path == 0)
+            CrossFadePlain<T>(rows, progress);
+        else if (path == 1)
+            CrossFadeMultiply<T, false>(rows, progress);
+        else
+            CrossFadeMultiply<T, true>(rows, progress);
+    });
 }

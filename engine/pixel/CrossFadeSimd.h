@@ -1,27 +1,19 @@
 #pragma once
 
-// CrossFadePixel32 on four pixels at once, bit for bit: each colour byte
+// CrossFadePixel on four 32-bit pixels at once, bit for bit: each colour byte
 // MulTable[255 - w][old] + MulTable[w][new] through an exact division by 255,
 // the destination's fourth byte kept on a mix, the new pixel at weight 255,
 // and the old one at weight 0 or where old and new are equal.
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "engine/pixel/Sse2.h"
 
 #include <cstdint>
 
-namespace pixel_simd {
+#if defined(__SSE2__)
 
-// x / 255 truncated, for x = 0..65025 in 16-bit lanes: (x + 1 + (x >> 8)) >> 8.
-inline __m128i Div255(__m128i x)
-{
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-
-inline __m128i Select(__m128i mask, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
+namespace pixel {
+inline namespace VELKARO_PIXEL_ISA {
+namespace sse2 {
 
 // Weight byte i of weights belongs to pixel i.
 inline __m128i CrossFade4x32(__m128i o, __m128i n, __m128i d, uint32_t weights)
@@ -44,6 +36,8 @@ inline __m128i CrossFade4x32(__m128i o, __m128i n, __m128i d, uint32_t weights)
     return Select(_mm_or_si128(_mm_cmpeq_epi8(w, zero), _mm_cmpeq_epi32(o, n)), o, out);
 }
 
-} // namespace pixel_simd
+} // namespace sse2
+} // namespace VELKARO_PIXEL_ISA
+} // namespace pixel
 
 #endif

@@ -1,13 +1,12 @@
 #include "engine/pixel/BltStretch.h"
 
 #include "engine/graphics/ISurface.h"
-#include "engine/pixel/BlendKernels.h"
 #include "engine/pixel/BlendPixel.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadeSimd.h"
-#include "engine/pixel/PixelAccess.h"
-#include "engine/pixel/PixelFormat.h"
+#include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/Sse2.h"
 #include "engine/pixel/StretchGeometry.h"
 #include "engine/pixel/StretchSimd.h"
 
@@ -20,122 +19,12 @@
 
 namespace {
 
-using pixel::Load16;
-using pixel::Store16;
+using pixel::ColourKey;
 using pixel::Load32;
-
-// Per-depth pixel rules. Key is the colour key in the form IsKey compares:
-// a packed 16-bit pixel, the low 24 bits, or the whole 32-bit value.
-// Split and Join take a pixel apart into three 8-bit components and put an
-// interpolated one together (5- and 6-bit fields enter as 8c and 4c and are
-// cut back; a 32-bit result gets byte 3 = 0).
-struct Px555 {
-    static constexpr int kBytes = 2;
-    static uint32_t Key(uint32_t key) { return PackKey555(key); }
-    static bool IsKey(const uint8_t* p, uint32_t key) { return Load16(p) == key; }
-    static void Blend(uint8_t* d, const uint8_t* s, int a)
-    {
-        uint16_t dv = Load16(d), sv = Load16(s);
-        BlendPixel555(&dv, &sv, a);
-        Store16(d, dv);
-    }
-    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha555(d, s, D, a); }
-    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
-    {
-        BlendPixelAlphaFade555(d, s, D, a, g);
-    }
-    static void Split(const uint8_t* p, int c[3])
-    {
-        const int v = Load16(p);
-        c[0] = (v >> 7) & 0xF8;
-        c[1] = (v >> 2) & 0xF8;
-        c[2] = (v << 3) & 0xFF;
-    }
-    static void Join(const int c[3], uint8_t* p)
-    {
-        Store16(p, static_cast<uint16_t>(((c[0] & 0xF8) << 7) | ((c[1] & 0xF8) << 2) | (c[2] >> 3)));
-    }
-};
-
-struct Px565 {
-    static constexpr int kBytes = 2;
-    static uint32_t Key(uint32_t key) { return PackKey565(key); }
-    static bool IsKey(const uint8_t* p, uint32_t key) { return Load16(p) == key; }
-    static void Blend(uint8_t* d, const uint8_t* s, int a)
-    {
-        uint16_t dv = Load16(d), sv = Load16(s);
-        BlendPixel565(&dv, &sv, a);
-        Store16(d, dv);
-    }
-    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha565(d, s, D, a); }
-    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
-    {
-        BlendPixelAlphaFade565(d, s, D, a, g);
-    }
-    static void Split(const uint8_t* p, int c[3])
-    {
-        const int v = Load16(p);
-        c[0] = (v >> 8) & 0xF8;
-        c[1] = (v >> 3) & 0xFC;
-        c[2] = (v << 3) & 0xFF;
-    }
-    static void Join(const int c[3], uint8_t* p)
-    {
-        Store16(p, static_cast<uint16_t>(((c[0] & 0xF8) << 8) | ((c[1] & 0xFC) << 3) | (c[2] >> 3)));
-    }
-};
-
-struct Px24 {
-    static constexpr int kBytes = 3;
-    static uint32_t Key(uint32_t key) { return key & 0xFFFFFF; }
-    static bool IsKey(const uint8_t* p, uint32_t key)
-    {
-        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) == key;
-    }
-    static void Blend(uint8_t* d, const uint8_t* s, int a) { BlendPixel24(d, s, a); }
-    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha24(d, s, D, a); }
-    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
-    {
-        BlendPixelAlphaFade24(d, s, D, a, g);
-    }
-    static void Split(const uint8_t* p, int c[3])
-    {
-        c[0] = p[0];
-        c[1] = p[1];
-        c[2] = p[2];
-    }
-    static void Join(const int c[3], uint8_t* p)
-    {
-        p[0] = static_cast<uint8_t>(c[0]);
-        p[1] = static_cast<uint8_t>(c[1]);
-        p[2] = static_cast<uint8_t>(c[2]);
-    }
-};
-
-struct Px32 {
-    static constexpr int kBytes = 4;
-    static uint32_t Key(uint32_t key) { return key; }
-    static bool IsKey(const uint8_t* p, uint32_t key) { return Load32(p) == key; }
-    static void Blend(uint8_t* d, const uint8_t* s, int a) { BlendPixel32(d, s, a); }
-    static void Over(uint8_t* d, const uint8_t* s, uint8_t* D, int a) { BlendPixelAlpha32(d, s, D, a); }
-    static void OverFade(uint8_t* d, const uint8_t* s, uint8_t* D, int a, int g)
-    {
-        BlendPixelAlphaFade32(d, s, D, a, g);
-    }
-    static void Split(const uint8_t* p, int c[3])
-    {
-        c[0] = p[0];
-        c[1] = p[1];
-        c[2] = p[2];
-    }
-    static void Join(const int c[3], uint8_t* p)
-    {
-        p[0] = static_cast<uint8_t>(c[0]);
-        p[1] = static_cast<uint8_t>(c[1]);
-        p[2] = static_cast<uint8_t>(c[2]);
-        p[3] = 0;
-    }
-};
+#if defined(__SSE2__)
+using pixel::sse2::Load128;
+using pixel::sse2::Store128;
+#endif
 
 // What a drawn pixel gets, one rule per kernel family: s is the sample (a
 // source pixel or an interpolated colour), a its alpha for the alpha-plane
@@ -143,19 +32,20 @@ struct Px32 {
 // g the call's opacity.
 struct CopyRule {
     static constexpr bool kKey = false, kSrcAlpha = false, kDstAlpha = false;
-    template <class Px>
+    template <class T>
     static void Apply(uint8_t* d, const uint8_t* s, int, uint8_t*, int)
     {
-        std::memcpy(d, s, Px::kBytes);
+        std::memcpy(d, s, T::kBytes);
     }
 };
 
+// g is 1..254: at opacity 0 no family draws, and 255 copies.
 struct BlendRule {
     static constexpr bool kKey = false, kSrcAlpha = false, kDstAlpha = false;
-    template <class Px>
+    template <class T>
     static void Apply(uint8_t* d, const uint8_t* s, int, uint8_t*, int g)
     {
-        Px::Blend(d, s, g);
+        pixel::BlendPixelPartial<T>(d, s, static_cast<uint32_t>(g));
     }
 };
 
@@ -169,39 +59,39 @@ struct KeyBlendRule : BlendRule {
 
 struct AlphaRule {
     static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = false;
-    template <class Px>
+    template <class T>
     static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t*, int)
     {
-        Px::Blend(d, s, a);
+        pixel::BlendPixel<T>(d, s, a);
     }
 };
 
 struct AlphaFadeRule {
     static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = false;
-    template <class Px>
+    template <class T>
     static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t*, int g)
     {
         const int w = a + g - 255;
         if (w > 0)
-            Px::Blend(d, s, w);
+            pixel::BlendPixel<T>(d, s, w);
     }
 };
 
 struct AlphaToAlphaRule {
     static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = true;
-    template <class Px>
+    template <class T>
     static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t* D, int)
     {
-        Px::Over(d, s, D, a);
+        pixel::BlendPixelOver<T>(d, s, D, a);
     }
 };
 
 struct AlphaToAlphaFadeRule {
     static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = true;
-    template <class Px>
+    template <class T>
     static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t* D, int g)
     {
-        Px::OverFade(d, s, D, a, g);
+        pixel::BlendPixelOver<T>(d, s, D, pixel::EffectiveAlpha(a, g));
     }
 };
 
@@ -218,7 +108,7 @@ struct StretchArgs {
     int32_t dstW, dstH, srcW, srcH;
     RECT dstRect, srcRect, clipRect;
     int alpha; // 0..255
-    uint32_t key; // in the form of the source depth's IsKey
+    uint32_t key; // the source's colour key as GetColorKey gives it
     bool simd; // the SSE2 rows (kCpuSse2)
 };
 
@@ -243,13 +133,14 @@ inline const uint8_t* At(const uint8_t* base, int32_t pitch, int64_t x, int64_t 
 
 // Point sampling: pixel (x, y) of the visible area takes source pixel
 // (src.left + (ax >> 16), src.top + (ay >> 16)).
-template <class Px, class Rule>
+template <class T, class Rule>
 void NearestKernel(const StretchArgs& a)
 {
-    constexpr int B = Px::kBytes;
+    constexpr int B = T::kBytes;
     StretchSpan sx, sy;
     if (!VisibleSpans(a, sx, sy))
         return;
+    const ColourKey<T> key(a.key);
     const int32_t count = sx.last - sx.first + 1;
     const std::ptrdiff_t left = a.srcRect.left;
 #if defined(__SSE2__)
@@ -266,9 +157,9 @@ void NearestKernel(const StretchArgs& a)
                 const uint8_t* s = At(a.src, a.srcPitch, 0, row, B);
                 uint8_t* d = At(a.dst, a.dstPitch, sx.first, y, B);
                 if constexpr (B == 4)
-                    pixel_simd::PickRow32(s, columns.data(), count, d);
+                    pixel::sse2::PickRow32(s, columns.data(), count, d);
                 else
-                    pixel_simd::PickRow16(s, columns.data(), count, d);
+                    pixel::sse2::PickRow16(s, columns.data(), count, d);
             }
             return;
         }
@@ -286,10 +177,10 @@ void NearestKernel(const StretchArgs& a)
             const std::ptrdiff_t x0 = left + static_cast<std::ptrdiff_t>(ax >> 16);
             const uint8_t* p = s + x0 * B;
             if constexpr (Rule::kKey) {
-                if (Px::IsKey(p, a.key))
+                if (key.Matches(p))
                     continue;
             }
-            Rule::template Apply<Px>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
+            Rule::template Apply<T>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
                 a.alpha);
         }
     }
@@ -304,7 +195,7 @@ inline int Lerp(int from, int to, int f)
 // interpolate: per column the three components and the alpha byte mixed
 // across by fx, and whether either neighbour is the key. Destination rows
 // that share a source row share its pass.
-template <class Px, class Rule>
+template <class T, class Rule>
 struct HorizontalPass {
     int64_t row = -1;
     std::vector<int> mixed; // 4 per column: components 0..2, alpha
@@ -313,7 +204,8 @@ struct HorizontalPass {
     void Run(const StretchArgs& a, int64_t sourceRow, const std::vector<std::ptrdiff_t>& srcX,
         const std::vector<int>& fx, int32_t interior)
     {
-        constexpr int B = Px::kBytes;
+        constexpr int B = T::kBytes;
+        const ColourKey<T> key(a.key);
         row = sourceRow;
         mixed.resize(static_cast<size_t>(interior) * 4);
         if constexpr (Rule::kKey)
@@ -325,10 +217,10 @@ struct HorizontalPass {
             const std::ptrdiff_t x0 = srcX[i];
             const uint8_t* p = s + x0 * B;
             if constexpr (Rule::kKey)
-                keyed[i] = Px::IsKey(p, a.key) || Px::IsKey(p + B, a.key);
+                keyed[i] = key.Matches(p) || key.Matches(p + B);
             int c0[3], c1[3];
-            Px::Split(p, c0);
-            Px::Split(p + B, c1);
+            T::Split(p, c0);
+            T::Split(p + B, c1);
             for (int k = 0; k < 3; ++k)
                 out[k] = Lerp(c0[k], c1[k], fx[i]);
             if constexpr (Rule::kSrcAlpha)
@@ -340,65 +232,32 @@ struct HorizontalPass {
 #if defined(__SSE2__)
 // The SSE2 passes of each depth (StretchSimd.h); kLanes is the number of
 // fraction lanes per column the horizontal pass reads.
-template <class Px>
-struct SimdRows;
-
-template <>
-struct SimdRows<Px32> {
-    static constexpr int kLanes = 4;
+template <class T>
+struct SimdRows {
+    static constexpr int kLanes = T::kBytes == 2 ? 1 : 4;
     template <bool kAlpha>
     static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
         int16_t* out)
     {
-        pixel_simd::MixRow32<kAlpha>(row, alpha, x, f, count, out);
-    }
-    template <bool kAlpha>
-    static void Down(const int16_t* top, const int16_t* bottom, int32_t, int fy, int32_t count, uint8_t* colour,
-        uint8_t* sampled)
-    {
-        pixel_simd::DownRow32<kAlpha>(top, bottom, fy, count, colour, sampled);
-    }
-};
-
-template <>
-struct SimdRows<Px24> {
-    static constexpr int kLanes = 4;
-    template <bool kAlpha>
-    static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
-        int16_t* out)
-    {
-        pixel_simd::MixRow24<kAlpha>(row, alpha, x, f, count, out);
-    }
-    template <bool kAlpha>
-    static void Down(const int16_t* top, const int16_t* bottom, int32_t, int fy, int32_t count, uint8_t* colour,
-        uint8_t* sampled)
-    {
-        pixel_simd::DownRow24<kAlpha>(top, bottom, fy, count, colour, sampled);
-    }
-};
-
-template <bool k565>
-struct SimdRows16 {
-    static constexpr int kLanes = 1;
-    template <bool kAlpha>
-    static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
-        int16_t* out)
-    {
-        pixel_simd::MixRow16<k565, kAlpha>(row, alpha, x, f, count, count, out);
+        if constexpr (T::kBytes == 4)
+            pixel::sse2::MixRow32<kAlpha>(row, alpha, x, f, count, out);
+        else if constexpr (T::kBytes == 3)
+            pixel::sse2::MixRow24<kAlpha>(row, alpha, x, f, count, out);
+        else
+            pixel::sse2::MixRow16<T, kAlpha>(row, alpha, x, f, count, count, out);
     }
     template <bool kAlpha>
     static void Down(const int16_t* top, const int16_t* bottom, int32_t stride, int fy, int32_t count,
         uint8_t* colour, uint8_t* sampled)
     {
-        pixel_simd::DownRow16<k565, kAlpha>(top, bottom, stride, fy, count, colour, sampled);
+        if constexpr (T::kBytes == 4)
+            pixel::sse2::DownRow32<kAlpha>(top, bottom, fy, count, colour, sampled);
+        else if constexpr (T::kBytes == 3)
+            pixel::sse2::DownRow24<kAlpha>(top, bottom, fy, count, colour, sampled);
+        else
+            pixel::sse2::DownRow16<T, kAlpha>(top, bottom, stride, fy, count, colour, sampled);
     }
 };
-
-template <>
-struct SimdRows<Px555> : SimdRows16<false> {};
-
-template <>
-struct SimdRows<Px565> : SimdRows16<true> {};
 
 // The interpolating columns for the SSE2 passes, padded to a multiple of 8
 // with fraction-0 copies of the last one.
@@ -476,22 +335,21 @@ void BlendRow32(uint8_t* d, const uint8_t* colour, const uint8_t* sampled, const
         if constexpr (Rule::kKey)
             w &= ~((Load32(keyTop + i) | Load32(keyBottom + i)) * 0xFFu);
         uint8_t* p = d + static_cast<std::ptrdiff_t>(i) * 4;
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i sample = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i * 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), pixel_simd::CrossFade4x32(old, sample, old, w));
+        const __m128i old = Load128(p);
+        Store128(p, pixel::sse2::CrossFade4x32(old, Load128(colour + i * 4), old, w));
     }
     for (; i < count; ++i) {
         if constexpr (Rule::kKey) {
             if (keyTop[i] || keyBottom[i])
                 continue;
         }
-        Rule::template Apply<Px32>(d + static_cast<std::ptrdiff_t>(i) * 4, colour + i * 4,
+        Rule::template Apply<pixel::Pixel32>(d + static_cast<std::ptrdiff_t>(i) * 4, colour + i * 4,
             Rule::kSrcAlpha ? sampled[i] : 0, nullptr, g);
     }
 }
 
 // HorizontalPass on SSE2: the mixed row in the layout of StretchSimd.h.
-template <class Px, class Rule>
+template <class T, class Rule>
 struct SimdPass {
     int64_t row = -1;
     std::vector<int16_t> mixed;
@@ -499,18 +357,19 @@ struct SimdPass {
 
     void Run(const StretchArgs& a, int64_t sourceRow, const SimdColumns& columns, int32_t interior)
     {
-        constexpr int B = Px::kBytes;
+        constexpr int B = T::kBytes;
         row = sourceRow;
         mixed.resize(static_cast<size_t>(columns.padded) * 4);
         const uint8_t* s = At(a.src, a.srcPitch, 0, sourceRow, B);
         const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, sourceRow, 1) : nullptr;
-        SimdRows<Px>::template Mix<Rule::kSrcAlpha>(s, sa, columns.x.data(), columns.f.data(), columns.padded,
+        SimdRows<T>::template Mix<Rule::kSrcAlpha>(s, sa, columns.x.data(), columns.f.data(), columns.padded,
             mixed.data());
         if constexpr (Rule::kKey) {
+            const ColourKey<T> key(a.key);
             keyed.resize(static_cast<size_t>(interior));
             for (int32_t i = 0; i < interior; ++i) {
                 const uint8_t* p = s + static_cast<std::ptrdiff_t>(columns.x[i]) * B;
-                keyed[i] = Px::IsKey(p, a.key) || Px::IsKey(p + B, a.key);
+                keyed[i] = key.Matches(p) || key.Matches(p + B);
             }
         }
     }
@@ -523,15 +382,16 @@ struct SimdPass {
 // the extent's last column whole. Positions never decrease, so the columns
 // of the last-column rule end the visible run. Simd picks the SSE2 passes
 // for the interpolated pixels; the results are the same.
-template <class Px, class Rule, bool Simd>
+template <class T, class Rule, bool Simd>
 void BilinearKernel(const StretchArgs& a)
 {
-    constexpr int B = Px::kBytes;
+    constexpr int B = T::kBytes;
     StretchSpan sx, sy;
     if (!VisibleSpans(a, sx, sy))
         return;
     const int64_t extentW = std::min(a.srcRect.right, a.srcW) - static_cast<int64_t>(a.srcRect.left);
     const int64_t extentH = std::min(a.srcRect.bottom, a.srcH) - static_cast<int64_t>(a.srcRect.top);
+    const ColourKey<T> key(a.key);
     const int32_t count = sx.last - sx.first + 1;
     const std::ptrdiff_t left = a.srcRect.left;
     const std::ptrdiff_t lastColumn = left + static_cast<std::ptrdiff_t>(extentW) - 1;
@@ -549,11 +409,11 @@ void BilinearKernel(const StretchArgs& a)
     }
 
 #if defined(__SSE2__)
-    using Pass = std::conditional_t<Simd, SimdPass<Px, Rule>, HorizontalPass<Px, Rule>>;
+    using Pass = std::conditional_t<Simd, SimdPass<T, Rule>, HorizontalPass<T, Rule>>;
     SimdColumns columns;
     std::vector<uint8_t> colour, sampled; // one row of interpolated pixels and alpha bytes
     if constexpr (Simd) {
-        columns.Build(srcX, fx, interior, SimdRows<Px>::kLanes);
+        columns.Build(srcX, fx, interior, SimdRows<T>::kLanes);
         if constexpr (!std::is_same_v<Rule, CopyRule>)
             colour.resize(static_cast<size_t>(interior) * B);
         if constexpr (Rule::kSrcAlpha)
@@ -567,7 +427,7 @@ void BilinearKernel(const StretchArgs& a)
     };
 #else
     static_assert(!Simd);
-    using Pass = HorizontalPass<Px, Rule>;
+    using Pass = HorizontalPass<T, Rule>;
     auto run = [&](Pass& pass, int64_t row) { pass.Run(a, row, srcX, fx, interior); };
 #endif
 
@@ -586,10 +446,10 @@ void BilinearKernel(const StretchArgs& a)
                 const std::ptrdiff_t x0 = srcX[i];
                 const uint8_t* p = s + x0 * B;
                 if constexpr (Rule::kKey) {
-                    if (Px::IsKey(p, a.key))
+                    if (key.Matches(p))
                         continue;
                 }
-                Rule::template Apply<Px>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
+                Rule::template Apply<T>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
                     a.alpha);
             }
             continue;
@@ -608,21 +468,21 @@ void BilinearKernel(const StretchArgs& a)
             const int16_t* t = top.mixed.data();
             const int16_t* b = bottom.mixed.data();
             if constexpr (std::is_same_v<Rule, CopyRule>) {
-                SimdRows<Px>::template Down<false>(t, b, columns.padded, fy, interior, d, nullptr);
+                SimdRows<T>::template Down<false>(t, b, columns.padded, fy, interior, d, nullptr);
             } else if constexpr (B == 4 && Weights<Rule>::kVector) {
-                SimdRows<Px>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
+                SimdRows<T>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
                     sampled.data());
                 BlendRow32<Rule>(d, colour.data(), sampled.data(), top.keyed.data(), bottom.keyed.data(), interior,
                     a.alpha);
             } else {
-                SimdRows<Px>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
+                SimdRows<T>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
                     sampled.data());
                 for (int32_t i = 0; i < interior; ++i) {
                     if constexpr (Rule::kKey) {
                         if (top.keyed[i] || bottom.keyed[i])
                             continue;
                     }
-                    Rule::template Apply<Px>(d + static_cast<std::ptrdiff_t>(i) * B, colour.data() + i * B,
+                    Rule::template Apply<T>(d + static_cast<std::ptrdiff_t>(i) * B, colour.data() + i * B,
                         Rule::kSrcAlpha ? sampled[i] : 0, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
                 }
             }
@@ -639,9 +499,9 @@ void BilinearKernel(const StretchArgs& a)
                         continue;
                 }
                 const int c[3] = {Lerp(t[0], b[0], fy), Lerp(t[1], b[1], fy), Lerp(t[2], b[2], fy)};
-                Px::Join(c, colour);
+                T::Join(c, colour);
                 const int sampled = Rule::kSrcAlpha ? Lerp(t[3], b[3], fy) : 0;
-                Rule::template Apply<Px>(d, colour, sampled, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
+                Rule::template Apply<T>(d, colour, sampled, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
             }
         }
         // The last-column rule: the extent's last column of this row, whole.
@@ -649,67 +509,45 @@ void BilinearKernel(const StretchArgs& a)
         const int whole = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, lastColumn, row, 1)[0] : 0;
         for (int32_t i = interior; i < count; ++i, d += B) {
             if constexpr (Rule::kKey) {
-                if (Px::IsKey(p, a.key))
+                if (key.Matches(p))
                     continue;
             }
-            Rule::template Apply<Px>(d, p, whole, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
+            Rule::template Apply<T>(d, p, whole, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
         }
     }
 }
 
 enum class SourceFamily { Opaque, Key, Alpha, AlphaToAlpha };
 
-template <bool Bilinear, class Px, class Rule>
+template <bool Bilinear, class T, class Rule>
 void RunKernel(const StretchArgs& a)
 {
     if constexpr (Bilinear) {
 #if defined(__SSE2__)
         if (a.simd) {
-            BilinearKernel<Px, Rule, true>(a);
+            BilinearKernel<T, Rule, true>(a);
             return;
         }
 #endif
-        BilinearKernel<Px, Rule, false>(a);
+        BilinearKernel<T, Rule, false>(a);
     } else {
-        NearestKernel<Px, Rule>(a);
+        NearestKernel<T, Rule>(a);
     }
 }
 
-// The kernel for the source's depth: Fast at alpha 255, General below.
+// The kernel for the source's depth: Fast at alpha 255, General below (at
+// alpha 0 no family draws anything).
 template <bool Bilinear, class Fast, class General>
 void RunForDepth(const StretchArgs& a, int32_t bpp)
 {
-    const bool fast = a.alpha == 255;
-    switch (bpp) {
-    case 15:
-        fast ? RunKernel<Bilinear, Px555, Fast>(a) : RunKernel<Bilinear, Px555, General>(a);
-        break;
-    case 16:
-        fast ? RunKernel<Bilinear, Px565, Fast>(a) : RunKernel<Bilinear, Px565, General>(a);
-        break;
-    case 24:
-        fast ? RunKernel<Bilinear, Px24, Fast>(a) : RunKernel<Bilinear, Px24, General>(a);
-        break;
-    case 32:
-        fast ? RunKernel<Bilinear, Px32, Fast>(a) : RunKernel<Bilinear, Px32, General>(a);
-        break;
-    default:
-        break;
-    }
-}
-
-uint32_t KeyForDepth(uint32_t key, int32_t bpp)
-{
-    switch (bpp) {
-    case 15:
-        return Px555::Key(key);
-    case 16:
-        return Px565::Key(key);
-    case 24:
-        return Px24::Key(key);
-    default:
-        return Px32::Key(key);
-    }
+    if (a.alpha == 0)
+        return;
+    pixel::WithPixelTraits(bpp, [&]<class T>() {
+        if (a.alpha == 255)
+            RunKernel<Bilinear, T, Fast>(a);
+        else
+            RunKernel<Bilinear, T, General>(a);
+    });
 }
 
 using Runner = void (*)(const StretchArgs&, int32_t bpp);
@@ -737,10 +575,10 @@ void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& s
     if (!srcLock.IsLocked())
         return;
     const int32_t bpp = src->GetBpp();
-    const int bytes = BytesPerPixel(bpp);
+    const int bytes = pixel::BytesPerPixel(bpp);
     // The kernels write pixels of the source's size; another size would run
     // past the destination's rows.
-    if (bytes == 0 || bytes != BytesPerPixel(dest->GetBpp()))
+    if (bytes == 0 || bytes != pixel::BytesPerPixel(dest->GetBpp()))
         return;
     a.dst = dest->GetBits();
     a.src = src->GetBits();
@@ -749,7 +587,7 @@ void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& s
     a.dstPitch = dest->GetPitch();
     a.srcPitch = src->GetPitch();
     if (family == SourceFamily::Key)
-        a.key = KeyForDepth(src->GetColorKey(), bpp);
+        a.key = src->GetColorKey();
     if (family == SourceFamily::Alpha || family == SourceFamily::AlphaToAlpha) {
         a.srcAlpha = src->GetAlphaBits();
         a.srcAlphaPitch = src->GetAlphaPitch();

@@ -1,7 +1,7 @@
 #include "engine/pixel/BlendPixel.h"
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
-#include "engine/pixel/PixelFormat.h"
+#include "engine/pixel/PixelTraits.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +75,10 @@ TEST(PixelFormat, PackGivesTheKeyAndWhite)
 {
     const uint8_t green[3] = {0x00, 0xFF, 0x00};
     const uint8_t white[3] = {0xFF, 0xFF, 0xFF};
-    EXPECT_EQ(PackRgb555(green), 0x03E0);
-    EXPECT_EQ(PackRgb565(green), 0x07E0);
-    EXPECT_EQ(PackRgb555(white), 0x7FFF);
-    EXPECT_EQ(PackRgb565(white), 0xFFFF);
+    EXPECT_EQ(pixel::Pixel555::PackBgr(green), 0x03E0);
+    EXPECT_EQ(pixel::Pixel565::PackBgr(green), 0x07E0);
+    EXPECT_EQ(pixel::Pixel555::PackBgr(white), 0x7FFF);
+    EXPECT_EQ(pixel::Pixel565::PackBgr(white), 0xFFFF);
 }
 
 TEST_F(Blend, BlendPixel16)

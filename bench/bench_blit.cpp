@@ -4,14 +4,12 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CBltFunctor.h"
 #include "engine/pixel/CCpuInfo.h"
-
 #include "tests/support/TestSurface.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <pixman.h>
-
 #include <cstring>
+#include <pixman.h>
 #include <random>
 #include <vector>
 
@@ -86,7 +84,8 @@ void Sdl(benchmark::State& state, int bpp)
 {
     const uint32_t fmt = bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, bpp, fmt);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, bpp, bpp == 16 ? fmt : static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888));
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, kW, kH, bpp, bpp == 16 ? fmt : static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888));
     std::mt19937 rng(7);
     for (int i = 0; i < src->pitch * kH; ++i)
         static_cast<uint8_t*>(src->pixels)[i] = static_cast<uint8_t>(rng());

@@ -5,12 +5,10 @@
 #include "engine/pixel/BltStretch.h"
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
-
 #include "tests/support/TestSurface.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-
 #include <random>
 #include <vector>
 

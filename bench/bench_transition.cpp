@@ -7,12 +7,10 @@
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/pixel/CTransitionFunctor.h"
-
 #include "tests/support/TestSurface.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-
 #include <random>
 #include <vector>
 

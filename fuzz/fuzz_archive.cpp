@@ -1,12 +1,12 @@
 // Loads an entry through CFile with the input as a folder archive, and as a
 // single-file archive. The first input byte picks the folder request (letter
 // case, separators, missing entry); the rest is the archive file.
+#include "engine/system/CFile.h"
+#include "fuzz/FuzzTempDir.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/system/CFile.h"
-#include "fuzz/FuzzTempDir.h"
 
 namespace {
 

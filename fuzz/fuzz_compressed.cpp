@@ -1,9 +1,9 @@
 // Unpacks arbitrary bytes as a compressed block.
+#include "engine/system/CCompressedBuffer.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "engine/system/CCompressedBuffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,10 +1,10 @@
 // Reads arbitrary text as a table with every switch setting.
+#include "engine/system/CCsvReader.h"
+#include "fuzz/FuzzTempDir.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "engine/system/CCsvReader.h"
-#include "fuzz/FuzzTempDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,8 +8,6 @@
 #include "engine/graphics/CSurface.h"
 #include "fuzz/FuzzTempDir.h"
 
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 

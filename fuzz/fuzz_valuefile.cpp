@@ -1,8 +1,8 @@
 // Loads arbitrary bytes as a value file of a few shapes.
-#include <cstdint>
-
 #include "engine/system/CValueFile.h"
 #include "fuzz/FuzzTempDir.h"
+
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

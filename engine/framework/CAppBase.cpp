@@ -15,8 +15,7 @@ std::atomic<bool> g_CloseQuestionOpen{false};
 
 } // namespace
 
-CAppBase::CAppBase()
-    : m_Thread(this)
+CAppBase::CAppBase() : m_Thread(this)
 {
     m_CreateWndEvent.Reset();
 }

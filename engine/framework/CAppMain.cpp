@@ -70,11 +70,16 @@ bool CAppMain::SetFullScreen(int32_t depth)
 bool CAppMain::SupportsDepth(int32_t depth)
 {
     switch (depth) {
-    case 0: return true;
-    case 16: return m_Supports16;
-    case 24: return m_Supports24;
-    case 32: return m_Supports32;
-    default: return false;
+    case 0:
+        return true;
+    case 16:
+        return m_Supports16;
+    case 24:
+        return m_Supports24;
+    case 32:
+        return m_Supports32;
+    default:
+        return false;
     }
 }
 

@@ -160,8 +160,8 @@ void CFrameWindow::CreateCaptionStrip()
     platform::AdjustWindowRectEx(&l, &t, &r, &b, style, HasMenu(), WS_EX_TOPMOST);
     const int32_t height = b - t;
     const int32_t width = m_Desc.width;
-    m_hCaption = platform::CreateWindowEx(WS_EX_TOPMOST, m_Desc.wc.className.c_str(), m_Desc.title, style, 0, 0,
-                                          width, height, m_hWnd, 0, m_Desc.wc.instance);
+    m_hCaption = platform::CreateWindowEx(WS_EX_TOPMOST, m_Desc.wc.className.c_str(), m_Desc.title, style, 0, 0, width,
+        height, m_hWnd, 0, m_Desc.wc.instance);
     if (!m_hCaption) {
         m_CaptionWidth = 0;
         m_CaptionHeight = 0;

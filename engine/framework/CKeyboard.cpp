@@ -28,10 +28,22 @@ bool CKeyboard::IsValid()
     return m_Impl && m_Impl->IsValid();
 }
 
-bool CKeyboard::Update() { return IsValid() && m_Impl->Update(); }
-bool CKeyboard::IsDown(int32_t vk) { return IsValid() && m_Impl->IsDown(vk); }
-bool CKeyboard::IsPushed(int32_t vk) { return IsValid() && m_Impl->IsPushed(vk); }
-bool CKeyboard::IsReleased(int32_t vk) { return IsValid() && m_Impl->IsReleased(vk); }
+bool CKeyboard::Update()
+{
+    return IsValid() && m_Impl->Update();
+}
+bool CKeyboard::IsDown(int32_t vk)
+{
+    return IsValid() && m_Impl->IsDown(vk);
+}
+bool CKeyboard::IsPushed(int32_t vk)
+{
+    return IsValid() && m_Impl->IsPushed(vk);
+}
+bool CKeyboard::IsReleased(int32_t vk)
+{
+    return IsValid() && m_Impl->IsReleased(vk);
+}
 
 void CKeyboard::SetRepeatWaitTime(int32_t ms)
 {
@@ -45,4 +57,7 @@ void CKeyboard::SetRepeatWaitFrames(int32_t frames)
         m_Impl->SetRepeatWaitFrames(frames);
 }
 
-bool CKeyboard::IsRepeatWait() { return IsValid() && m_Impl->IsRepeatWait(); }
+bool CKeyboard::IsRepeatWait()
+{
+    return IsValid() && m_Impl->IsRepeatWait();
+}

@@ -28,8 +28,8 @@ size_t CMessageHookChain::GetCount()
     return m_Listeners.size();
 }
 
-LRESULT CMessageHookChain::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC prevProc,
-                                    bool callDefault)
+LRESULT CMessageHookChain::Dispatch(
+    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC prevProc, bool callDefault)
 {
     {
         CCriticalLock lock(m_Lock);

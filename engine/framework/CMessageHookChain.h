@@ -25,8 +25,7 @@ public:
     // The first non-zero listener result. When all answer 0: 0 without
     // callDefault, else the previous procedure's result when there is one,
     // else the default procedure's.
-    virtual LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC prevProc,
-                             bool callDefault);
+    virtual LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC prevProc, bool callDefault);
 
     size_t GetCount();
 

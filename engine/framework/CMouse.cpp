@@ -28,9 +28,18 @@ bool CMouse::IsValid()
     return m_Impl && m_Impl->IsValid();
 }
 
-bool CMouse::Update() { return IsValid() && m_Impl->Update(); }
-bool CMouse::SetCursorPos(const POINT& point) { return IsValid() && m_Impl->SetCursorPos(point); }
-bool CMouse::SetCursorPos(int32_t x, int32_t y) { return IsValid() && m_Impl->SetCursorPos(x, y); }
+bool CMouse::Update()
+{
+    return IsValid() && m_Impl->Update();
+}
+bool CMouse::SetCursorPos(const POINT& point)
+{
+    return IsValid() && m_Impl->SetCursorPos(point);
+}
+bool CMouse::SetCursorPos(int32_t x, int32_t y)
+{
+    return IsValid() && m_Impl->SetCursorPos(x, y);
+}
 
 void CMouse::GetCursorPos(POINT& point)
 {
@@ -50,16 +59,46 @@ void CMouse::GetCursorPos(int32_t& x, int32_t& y)
     }
 }
 
-bool CMouse::IsLeftDown() { return IsValid() && m_Impl->IsLeftDown(); }
-bool CMouse::IsRightDown() { return IsValid() && m_Impl->IsRightDown(); }
-bool CMouse::IsMiddleDown() { return IsValid() && m_Impl->IsMiddleDown(); }
-bool CMouse::IsLeftPushed() { return IsValid() && m_Impl->IsLeftPushed(); }
-bool CMouse::IsRightPushed() { return IsValid() && m_Impl->IsRightPushed(); }
-bool CMouse::IsMiddlePushed() { return IsValid() && m_Impl->IsMiddlePushed(); }
-bool CMouse::IsLeftReleased() { return IsValid() && m_Impl->IsLeftReleased(); }
-bool CMouse::IsRightReleased() { return IsValid() && m_Impl->IsRightReleased(); }
-bool CMouse::IsMiddleReleased() { return IsValid() && m_Impl->IsMiddleReleased(); }
-int32_t CMouse::GetWheel() { return IsValid() ? m_Impl->GetWheel() : 0; }
+bool CMouse::IsLeftDown()
+{
+    return IsValid() && m_Impl->IsLeftDown();
+}
+bool CMouse::IsRightDown()
+{
+    return IsValid() && m_Impl->IsRightDown();
+}
+bool CMouse::IsMiddleDown()
+{
+    return IsValid() && m_Impl->IsMiddleDown();
+}
+bool CMouse::IsLeftPushed()
+{
+    return IsValid() && m_Impl->IsLeftPushed();
+}
+bool CMouse::IsRightPushed()
+{
+    return IsValid() && m_Impl->IsRightPushed();
+}
+bool CMouse::IsMiddlePushed()
+{
+    return IsValid() && m_Impl->IsMiddlePushed();
+}
+bool CMouse::IsLeftReleased()
+{
+    return IsValid() && m_Impl->IsLeftReleased();
+}
+bool CMouse::IsRightReleased()
+{
+    return IsValid() && m_Impl->IsRightReleased();
+}
+bool CMouse::IsMiddleReleased()
+{
+    return IsValid() && m_Impl->IsMiddleReleased();
+}
+int32_t CMouse::GetWheel()
+{
+    return IsValid() ? m_Impl->GetWheel() : 0;
+}
 
 void CMouse::SetRepeatWaitTime(int32_t ms)
 {
@@ -73,4 +112,7 @@ void CMouse::SetRepeatWaitFrames(int32_t frames)
         m_Impl->SetRepeatWaitFrames(frames);
 }
 
-bool CMouse::IsRepeatWait() { return IsValid() && m_Impl->IsRepeatWait(); }
+bool CMouse::IsRepeatWait()
+{
+    return IsValid() && m_Impl->IsRepeatWait();
+}

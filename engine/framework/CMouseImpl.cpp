@@ -28,12 +28,24 @@ LRESULT CMouseImpl::OnMessage(HWND /*hwnd*/, UINT message, WPARAM wParam, LPARAM
         m_Down[kRight] = (wParam & MK_RBUTTON) != 0;
         m_Down[kMiddle] = (wParam & MK_MBUTTON) != 0;
         break;
-    case WM_LBUTTONDOWN: press(kLeft); break;
-    case WM_RBUTTONDOWN: press(kRight); break;
-    case WM_MBUTTONDOWN: press(kMiddle); break;
-    case WM_LBUTTONUP: m_Down[kLeft] = false; break;
-    case WM_RBUTTONUP: m_Down[kRight] = false; break;
-    case WM_MBUTTONUP: m_Down[kMiddle] = false; break;
+    case WM_LBUTTONDOWN:
+        press(kLeft);
+        break;
+    case WM_RBUTTONDOWN:
+        press(kRight);
+        break;
+    case WM_MBUTTONDOWN:
+        press(kMiddle);
+        break;
+    case WM_LBUTTONUP:
+        m_Down[kLeft] = false;
+        break;
+    case WM_RBUTTONUP:
+        m_Down[kRight] = false;
+        break;
+    case WM_MBUTTONUP:
+        m_Down[kMiddle] = false;
+        break;
     case WM_MOUSEWHEEL:
         m_WheelSum += static_cast<int16_t>(HiWord(wParam)) / -WHEEL_DELTA;
         break;

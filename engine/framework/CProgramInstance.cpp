@@ -15,10 +15,7 @@ std::atomic<bool> g_Exists{false};
 } // namespace
 
 CProgramInstance::CProgramInstance(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int32_t cmdShow)
-    : m_hInstance(instance)
-    , m_hPrevInstance(prevInstance)
-    , m_CmdLine(cmdLine)
-    , m_CmdShow(cmdShow)
+    : m_hInstance(instance), m_hPrevInstance(prevInstance), m_CmdLine(cmdLine), m_CmdShow(cmdShow)
 {
     SplitCommandLine();
     g_Current = this;

@@ -69,8 +69,9 @@ int32_t CScreenBuffer::PresentToDC(HDC hdc, RECT rect)
     HDC source = m_Surface.GetDC();
     if (!source)
         return kPresentFailed;
-    bool copied = hdc && platform::BitBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                          source, rect.left, rect.top, SRCCOPY);
+    bool copied = hdc &&
+        platform::BitBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, rect.left,
+            rect.top, SRCCOPY);
     m_Surface.ReleaseDC();
     return copied ? kPresentCopied : kPresentFailed;
 }

@@ -4,8 +4,7 @@
 #include "engine/platform/Thread.h"
 #include "engine/platform/Wait.h"
 
-CThread::CThread()
-    : m_Runnable(nullptr)
+CThread::CThread() : m_Runnable(nullptr)
 {
 }
 

@@ -33,8 +33,8 @@ int CTimerThread::Add(IFunctionCallback* callback, uint32_t firstDelay, uint32_t
         return 0;
     CCriticalLock lock(m_Lock);
     const int id = _NextId();
-    m_Entries.push_back(TimerEntry{1, id, CRefHandle<IFunctionCallback>(callback), firstDelay, interval, count,
-        platform::TimeGetTime(), 0, 0, 0});
+    m_Entries.push_back(TimerEntry{
+        1, id, CRefHandle<IFunctionCallback>(callback), firstDelay, interval, count, platform::TimeGetTime(), 0, 0, 0});
     return id;
 }
 

@@ -69,8 +69,7 @@ bool CWindow::Create(CWindowDesc& d)
         }
     }
     m_hWnd = platform::CreateWindowEx(d.windowExStyle, d.wc.className.c_str(), d.title, d.windowStyle & ~WS_VISIBLE,
-                                      d.x, d.y, outerWidth, outerHeight, d.parent, control ? d.controlId : 0,
-                                      d.wc.instance);
+        d.x, d.y, outerWidth, outerHeight, d.parent, control ? d.controlId : 0, d.wc.instance);
     if (!m_hWnd) {
         Destroy();
         return false;
@@ -123,16 +122,16 @@ bool CWindow::SetStyle(uint32_t style)
 {
     if (!m_hWnd || !platform::SetWindowStyle(m_hWnd, style))
         return false;
-    return platform::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                                  SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    return platform::SetWindowPos(
+        m_hWnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 bool CWindow::SetExStyle(uint32_t exStyle)
 {
     if (!m_hWnd || !platform::SetWindowExStyle(m_hWnd, exStyle))
         return false;
-    return platform::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                                  SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    return platform::SetWindowPos(
+        m_hWnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 bool CWindow::Move(int32_t x, int32_t y)
@@ -144,8 +143,8 @@ bool CWindow::SetClientSize(int32_t width, int32_t height)
 {
     int32_t l = 0, t = 0, r = width, b = height;
     const bool menu = !platform::GetParent(m_hWnd) && !m_Desc.wc.menuName.empty() && m_hMenu;
-    platform::AdjustWindowRectEx(&l, &t, &r, &b, platform::GetWindowStyle(m_hWnd), menu,
-                                 platform::GetWindowExStyle(m_hWnd));
+    platform::AdjustWindowRectEx(
+        &l, &t, &r, &b, platform::GetWindowStyle(m_hWnd), menu, platform::GetWindowExStyle(m_hWnd));
     return platform::SetWindowPos(m_hWnd, nullptr, 0, 0, r - l, b - t, SWP_NOMOVE);
 }
 
@@ -172,7 +171,7 @@ bool CWindow::Centre()
     if (!platform::GetWindowRect(m_hWnd, &l, &t, &r, &b))
         return false;
     return Move((platform::GetSystemMetrics(SM_CXSCREEN) - (r - l)) / 2,
-                (platform::GetSystemMetrics(SM_CYSCREEN) - (b - t)) / 2);
+        (platform::GetSystemMetrics(SM_CYSCREEN) - (b - t)) / 2);
 }
 
 SIZE CWindow::GetClientSize()

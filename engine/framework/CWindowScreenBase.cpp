@@ -37,4 +37,3 @@ int32_t CWindowScreenBase::PaintFromBuffer()
     m_Cursor.Erase(GetSurface());
     return result;
 }
-

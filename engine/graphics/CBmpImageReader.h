@@ -53,8 +53,8 @@ public:
     void GetSize(int32_t& width, int32_t& height) override;
     int32_t GetPitch() override;
     int32_t GetAlphaPitch() override;
-    bool DrawToDC(HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width,
-        int32_t height) override;
+    bool DrawToDC(
+        HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height) override;
 
     // Bytes per buffer row: width x bytes per pixel (8, 24, 32 bits; 0 for
     // any other depth) rounded up to 4.

@@ -65,8 +65,7 @@ void CCrossFade::RenderTo(CSurface* target)
     }
     int32_t w = 0, h = 0;
     target->GetSize(w, h);
-    target->BltTransition(m_Kind, m_Old.get(), m_New.get(), 0, 0, 0, 0, 0, 0, w, h, RECT{0, 0, w, h},
-        m_Progress.Get());
+    target->BltTransition(m_Kind, m_Old.get(), m_New.get(), 0, 0, 0, 0, 0, 0, w, h, RECT{0, 0, w, h}, m_Progress.Get());
 }
 
 void CCrossFade::Finish()

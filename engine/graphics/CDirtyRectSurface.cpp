@@ -72,8 +72,8 @@ void CDirtyRectSurface::OnBlt(ISurface*, const POINT*, const RECT*, const RECT*,
     m_DirtyRectList.AddRect(touched);
 }
 
-void CDirtyRectSurface::OnTransitionBlt(ISurface*, ISurface*, const POINT*, const POINT*, const POINT*, const SIZE*,
-    const RECT*, int32_t, RECT touched)
+void CDirtyRectSurface::OnTransitionBlt(
+    ISurface*, ISurface*, const POINT*, const POINT*, const POINT*, const SIZE*, const RECT*, int32_t, RECT touched)
 {
     m_DirtyRectList.AddRect(touched);
 }

@@ -22,11 +22,10 @@ public:
     void CopyAlpha(ISurface* source, const RECT& destRect, const RECT& sourceRect) override;
     void OnStretchBlt(ISurface* source, const RECT* destRect, const RECT* sourceRect, const RECT* clipRect,
         int32_t param1, int32_t param2, RECT touched) override;
-    void OnBlt(ISurface* source, const POINT* destPoint, const RECT* sourceRect, const RECT* clipRect,
-        int32_t param1, int32_t param2, RECT touched) override;
-    void OnTransitionBlt(ISurface* oldPicture, ISurface* newPicture, const POINT* destPoint,
-        const POINT* oldPoint, const POINT* newPoint, const SIZE* size, const RECT* clipRect, int32_t progress,
-        RECT touched) override;
+    void OnBlt(ISurface* source, const POINT* destPoint, const RECT* sourceRect, const RECT* clipRect, int32_t param1,
+        int32_t param2, RECT touched) override;
+    void OnTransitionBlt(ISurface* oldPicture, ISurface* newPicture, const POINT* destPoint, const POINT* oldPoint,
+        const POINT* newPoint, const SIZE* size, const RECT* clipRect, int32_t progress, RECT touched) override;
 
     CDirtyRectList m_DirtyRectList;
 };

@@ -59,8 +59,8 @@ int32_t CImageFile::GetAlphaPitch()
     return m_Reader ? m_Reader->GetAlphaPitch() : 0;
 }
 
-bool CImageFile::DrawToDC(HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width,
-    int32_t height)
+bool CImageFile::DrawToDC(
+    HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height)
 {
     return m_Reader && m_Reader->DrawToDC(dc, destX, destY, sourceX, sourceY, width, height);
 }

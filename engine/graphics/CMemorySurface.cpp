@@ -43,8 +43,8 @@ void Expand16(uint16_t w, bool is565, uint8_t out[3])
 // One converter: Pixel(dst, src) writes one surface pixel from one image
 // pixel. Surface row y comes from image row height - 1 - y.
 template <int DstBytes, int SrcBytes, class Pixel>
-void ConvertRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width,
-    int32_t height, Pixel pixel)
+void ConvertRows(
+    uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width, int32_t height, Pixel pixel)
 {
     const uint8_t* srcRow = src + static_cast<intptr_t>(height - 1) * srcPitch;
     for (int32_t y = 0; y < height; ++y) {
@@ -60,8 +60,8 @@ void ConvertRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t src
 }
 
 template <int SrcBytes>
-void ConvertFromTrueColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcPitch,
-    int32_t width, int32_t height)
+void ConvertFromTrueColour(
+    uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width, int32_t height)
 {
     switch (dstBpp) {
     case 15:
@@ -73,8 +73,8 @@ void ConvertFromTrueColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const
             [](uint8_t* d, const uint8_t* s) { Store16(d, pixel::Pixel565::PackBgr(s)); });
         break;
     case 24:
-        ConvertRows<3, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
-            [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 3); });
+        ConvertRows<3, SrcBytes>(
+            dst, dstPitch, src, srcPitch, width, height, [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 3); });
         break;
     case 32:
         if constexpr (SrcBytes == 4) {
@@ -132,8 +132,8 @@ void ConvertFromHighColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const
 }
 
 // Any pair of depths outside 15, 16, 24 and 32 converts nothing.
-void ConvertImage(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcBpp,
-    int32_t srcPitch, int32_t width, int32_t height)
+void ConvertImage(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcBpp, int32_t srcPitch,
+    int32_t width, int32_t height)
 {
     switch (srcBpp) {
     case 15:
@@ -163,8 +163,7 @@ void FillRows(uint8_t* bits, int32_t pitch, const RECT& r, Put put)
 
 } // namespace
 
-CMemorySurface::CMemorySurface()
-    : m_Owner(CAppManager::GetHWnd())
+CMemorySurface::CMemorySurface() : m_Owner(CAppManager::GetHWnd())
 {
 }
 
@@ -357,8 +356,8 @@ void CMemorySurface::Fill(COLORREF color, const RECT& rect)
 {
     if (!IsCreated())
         return;
-    const RECT r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_Width),
-        std::min(rect.bottom, m_Height)};
+    const RECT r{
+        std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_Width), std::min(rect.bottom, m_Height)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     const uint32_t v = SwapRedBlue(color);
@@ -377,8 +376,8 @@ void CMemorySurface::FillAlpha(uint8_t alpha, const RECT& rect)
 {
     if (!MakeAlphaPlane())
         return;
-    const RECT r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_Width),
-        std::min(rect.bottom, m_Height)};
+    const RECT r{
+        std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_Width), std::min(rect.bottom, m_Height)};
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     for (int32_t y = r.top; y < r.bottom; ++y)
@@ -426,8 +425,8 @@ void CMemorySurface::CopyAlpha(ISurface* source, const RECT& destRect, const REC
         return;
     const int32_t sourcePitch = source->GetAlphaPitch();
     for (int64_t i = 0; i < rows; ++i) {
-        std::memcpy(m_AlphaBits + (dt + i) * m_AlphaPitch + dl, sourcePlane + (st + i) * sourcePitch + sl,
-            size_t(columns));
+        std::memcpy(
+            m_AlphaBits + (dt + i) * m_AlphaPitch + dl, sourcePlane + (st + i) * sourcePitch + sl, size_t(columns));
     }
 }
 

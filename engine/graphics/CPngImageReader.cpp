@@ -2,10 +2,9 @@
 
 #include "engine/system/CFile.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstring>
+#include <png.h>
 
 namespace {
 
@@ -86,15 +85,15 @@ bool CPngImageReader::Decode(void* pngPointer, void* infoPointer, CFileBase& fil
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, kMaxImageDimension, kMaxImageDimension);
     png_read_png(png, info,
-        PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_PACKSWAP | PNG_TRANSFORM_EXPAND
-            | PNG_TRANSFORM_BGR,
+        PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_PACKSWAP | PNG_TRANSFORM_EXPAND |
+            PNG_TRANSFORM_BGR,
         nullptr);
 
     const uint32_t width = png_get_image_width(png, info);
     const uint32_t height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
-    if (width < 1 || width > uint32_t(kMaxImageDimension) || height < 1 || height > uint32_t(kMaxImageDimension)
-        || png_get_bit_depth(png, info) != 8)
+    if (width < 1 || width > uint32_t(kMaxImageDimension) || height < 1 || height > uint32_t(kMaxImageDimension) ||
+        png_get_bit_depth(png, info) != 8)
         return false;
     int channels = 0;
     switch (colorType) {

@@ -4,8 +4,7 @@
 #include "engine/graphics/CDIBSurface.h"
 #include "engine/graphics/CMemorySurface.h"
 
-CSurface::CSurface()
-    : m_Owner(CAppManager::GetHWnd())
+CSurface::CSurface() : m_Owner(CAppManager::GetHWnd())
 {
 }
 

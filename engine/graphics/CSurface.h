@@ -72,27 +72,27 @@ public:
     // (mode 0 nearest, mode 1 bilinear, any other mode draws nothing).
     void Blt(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, const RECT& clipRect,
         int32_t param1, int32_t param2);
-    void BltRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1,
-        int32_t param2);
+    void BltRect(
+        int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1, int32_t param2);
     void BltToRect(int32_t mode, ISurface* source, const RECT& destRect, int32_t param1, int32_t param2);
     // Never stretches.
     void BltAtClip(int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, const RECT& clipRect,
         int32_t param1, int32_t param2);
-    void BltAtRect(int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1,
-        int32_t param2);
+    void BltAtRect(
+        int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1, int32_t param2);
     void BltAt(int32_t mode, ISurface* source, int32_t x, int32_t y, int32_t param1, int32_t param2);
 
     // The rectangle the blit of the same name would change, without drawing;
     // (0, 0, 0, 0) for a null source. Only the source is checked.
     RECT BltGetRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, const RECT& clipRect,
         int32_t param1, int32_t param2);
-    RECT BltRectGetRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1,
-        int32_t param2);
+    RECT BltRectGetRect(
+        int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1, int32_t param2);
     RECT BltToRectGetRect(int32_t mode, ISurface* source, const RECT& destRect, int32_t param1, int32_t param2);
     RECT BltAtClipGetRect(int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect,
         const RECT& clipRect, int32_t param1, int32_t param2);
-    RECT BltAtRectGetRect(int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1,
-        int32_t param2);
+    RECT BltAtRectGetRect(
+        int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1, int32_t param2);
     RECT BltAtGetRect(int32_t mode, ISurface* source, int32_t x, int32_t y, int32_t param1, int32_t param2);
 
     // Transitions of a kind -1..34 from the old to the new picture into this
@@ -103,16 +103,16 @@ public:
     void BltTransition(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX, int32_t destY,
         int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height, const RECT& clipRect,
         int32_t progress);
-    void BltTransitionClip(int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect,
-        int32_t progress);
+    void BltTransitionClip(
+        int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect, int32_t progress);
     void BltTransitionAll(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t progress);
     // The rectangle the transition of the same name would change, without
     // drawing; (0, 0, 0, 0) when old or new is null. Nothing else is checked.
     RECT BltTransitionGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX, int32_t destY,
         int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height, const RECT& clipRect,
         int32_t progress);
-    RECT BltTransitionClipGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect,
-        int32_t progress);
+    RECT BltTransitionClipGetRect(
+        int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect, int32_t progress);
     RECT BltTransitionAllGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t progress);
 
     // Opacity blits at alpha (256 opaque).

@@ -1,5 +1,4 @@
 #include "engine/graphics/CSurface.h"
-
 #include "engine/pixel/CBltFunctor.h"
 #include "engine/pixel/SurfaceStretch.h"
 
@@ -20,8 +19,8 @@ RECT WholeOf(ISurface* surface)
 // Widths and heights in 64 bits: the twins take unchecked rects.
 bool SameSize(const RECT& a, const RECT& b)
 {
-    return int64_t{a.right} - a.left == int64_t{b.right} - b.left
-        && int64_t{a.bottom} - a.top == int64_t{b.bottom} - b.top;
+    return int64_t{a.right} - a.left == int64_t{b.right} - b.left &&
+        int64_t{a.bottom} - a.top == int64_t{b.bottom} - b.top;
 }
 
 } // namespace
@@ -33,13 +32,14 @@ void CSurface::Blt(int32_t mode, ISurface* source, const RECT& destRect, const R
         return;
     CBltFunctor functor;
     if (SameSize(destRect, sourceRect))
-        functor.DispatchBlt(mode, this, source, POINT{destRect.left, destRect.top}, sourceRect, clipRect, param1, param2);
+        functor.DispatchBlt(
+            mode, this, source, POINT{destRect.left, destRect.top}, sourceRect, clipRect, param1, param2);
     else
         functor.DispatchStretch(mode, this, source, destRect, sourceRect, clipRect, param1, param2);
 }
 
-void CSurface::BltRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1,
-    int32_t param2)
+void CSurface::BltRect(
+    int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1, int32_t param2)
 {
     if (!source || !IsValid(destRect) || !IsValid(sourceRect))
         return;
@@ -61,8 +61,8 @@ void CSurface::BltAtClip(int32_t mode, ISurface* source, int32_t x, int32_t y, c
     CBltFunctor().DispatchBlt(mode, this, source, POINT{x, y}, sourceRect, clipRect, param1, param2);
 }
 
-void CSurface::BltAtRect(int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1,
-    int32_t param2)
+void CSurface::BltAtRect(
+    int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1, int32_t param2)
 {
     if (!source || !IsValid(sourceRect))
         return;
@@ -87,8 +87,8 @@ RECT CSurface::BltGetRect(int32_t mode, ISurface* source, const RECT& destRect, 
     return CBltFunctor().GetStretchRect(mode, this, source, destRect, sourceRect, clipRect, param1, param2);
 }
 
-RECT CSurface::BltRectGetRect(int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect,
-    int32_t param1, int32_t param2)
+RECT CSurface::BltRectGetRect(
+    int32_t mode, ISurface* source, const RECT& destRect, const RECT& sourceRect, int32_t param1, int32_t param2)
 {
     if (!source)
         return RECT{0, 0, 0, 0};
@@ -110,8 +110,8 @@ RECT CSurface::BltAtClipGetRect(int32_t mode, ISurface* source, int32_t x, int32
     return CBltFunctor().GetBltRect(mode, this, source, POINT{x, y}, sourceRect, clipRect, param1, param2);
 }
 
-RECT CSurface::BltAtRectGetRect(int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect,
-    int32_t param1, int32_t param2)
+RECT CSurface::BltAtRectGetRect(
+    int32_t mode, ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t param1, int32_t param2)
 {
     if (!source)
         return RECT{0, 0, 0, 0};

@@ -1,5 +1,4 @@
 #include "engine/graphics/CSurface.h"
-
 #include "engine/pixel/CTransitionFunctor.h"
 
 namespace {
@@ -18,18 +17,18 @@ RECT WholeOf(ISurface* surface)
 
 } // namespace
 
-void CSurface::BltTransition(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX,
-    int32_t destY, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height,
-    const RECT& clipRect, int32_t progress)
+void CSurface::BltTransition(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX, int32_t destY,
+    int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height, const RECT& clipRect,
+    int32_t progress)
 {
     if (!oldPicture || !newPicture || !IsValid(clipRect) || width <= 0 || height <= 0)
         return;
-    CTransitionFunctor().DispatchTransition(kind, this, oldPicture, newPicture, POINT{destX, destY},
-        POINT{oldX, oldY}, POINT{newX, newY}, SIZE{width, height}, clipRect, progress);
+    CTransitionFunctor().DispatchTransition(kind, this, oldPicture, newPicture, POINT{destX, destY}, POINT{oldX, oldY},
+        POINT{newX, newY}, SIZE{width, height}, clipRect, progress);
 }
 
-void CSurface::BltTransitionClip(int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect,
-    int32_t progress)
+void CSurface::BltTransitionClip(
+    int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect, int32_t progress)
 {
     if (!oldPicture || !newPicture || !IsValid(clipRect))
         return;
@@ -55,8 +54,8 @@ RECT CSurface::BltTransitionGetRect(int32_t kind, ISurface* oldPicture, ISurface
         POINT{oldX, oldY}, POINT{newX, newY}, SIZE{width, height}, clipRect, progress);
 }
 
-RECT CSurface::BltTransitionClipGetRect(int32_t kind, ISurface* oldPicture, ISurface* newPicture,
-    const RECT& clipRect, int32_t progress)
+RECT CSurface::BltTransitionClipGetRect(
+    int32_t kind, ISurface* oldPicture, ISurface* newPicture, const RECT& clipRect, int32_t progress)
 {
     if (!oldPicture || !newPicture)
         return RECT{0, 0, 0, 0};

@@ -27,7 +27,7 @@ public:
     virtual int32_t GetAlphaPitch() = 0;
     // Would copy the pixels to a device context; no device drawing exists
     // for images here, so it always gives false.
-    virtual bool DrawToDC(HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width,
-        int32_t height) = 0;
+    virtual bool DrawToDC(
+        HDC dc, int32_t destX, int32_t destY, int32_t sourceX, int32_t sourceY, int32_t width, int32_t height) = 0;
     virtual ~IImageReader() = default;
 };

@@ -68,13 +68,13 @@ void ISurface::OnBlt(ISurface*, const POINT*, const RECT*, const RECT*, int32_t,
 {
 }
 
-void ISurface::OnTransitionBlt(ISurface*, ISurface*, const POINT*, const POINT*, const POINT*, const SIZE*,
-    const RECT*, int32_t, RECT)
+void ISurface::OnTransitionBlt(
+    ISurface*, ISurface*, const POINT*, const POINT*, const POINT*, const SIZE*, const RECT*, int32_t, RECT)
 {
 }
 
-RECT ISurface::CalcBltRectOfThis(ISurface* source, const POINT& destPoint, const RECT& sourceRect,
-    const RECT& clipRect, int32_t param1, int32_t param2)
+RECT ISurface::CalcBltRectOfThis(ISurface* source, const POINT& destPoint, const RECT& sourceRect, const RECT& clipRect,
+    int32_t param1, int32_t param2)
 {
     return CalcBltRect(this, source, destPoint, sourceRect, clipRect, param1, param2);
 }

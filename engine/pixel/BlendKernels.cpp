@@ -277,10 +277,12 @@ void BlendMmxAlpha32(const Rows& r, int a)
                 const __m128i e = Effective8(sa + x, a);
                 const __m128i e2 = _mm_unpacklo_epi16(e, e);
                 const __m128i e4 = _mm_unpackhi_epi16(e, e);
-                Store128(d + x * 4, MixBytes(Load128(d + x * 4), Load128(s + x * 4), _mm_unpacklo_epi32(e2, e2),
-                                        _mm_unpackhi_epi32(e2, e2)));
-                Store128(d + x * 4 + 16, MixBytes(Load128(d + x * 4 + 16), Load128(s + x * 4 + 16),
-                                             _mm_unpacklo_epi32(e4, e4), _mm_unpackhi_epi32(e4, e4)));
+                Store128(d + x * 4,
+                    MixBytes(Load128(d + x * 4), Load128(s + x * 4), _mm_unpacklo_epi32(e2, e2),
+                        _mm_unpackhi_epi32(e2, e2)));
+                Store128(d + x * 4 + 16,
+                    MixBytes(Load128(d + x * 4 + 16), Load128(s + x * 4 + 16), _mm_unpacklo_epi32(e4, e4),
+                        _mm_unpackhi_epi32(e4, e4)));
                 continue;
             }
 #endif
@@ -461,8 +463,8 @@ void BlendPixelAlphaFade32(uint8_t* d, const uint8_t* s, uint8_t* D, int alpha, 
     BlendPixelOver<pixel::Pixel32>(d, s, D, EffectiveAlpha(alpha, g));
 }
 
-void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
-    const RECT& clipRect, int32_t opacity, int32_t param2)
+void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t opacity, int32_t param2)
 {
     if (!dest || !src)
         return;

@@ -97,9 +97,8 @@ template <class T>
 inline uint16_t MixFields(uint16_t a, uint16_t b, uint32_t k)
 {
     uint32_t out = 0;
-    ForEachField<T>([&]<PixelField F>() {
-        out |= MixValue((a >> F.shift) & F.Mask(), (b >> F.shift) & F.Mask(), k) << F.shift;
-    });
+    ForEachField<T>(
+        [&]<PixelField F>() { out |= MixValue((a >> F.shift) & F.Mask(), (b >> F.shift) & F.Mask(), k) << F.shift; });
     return static_cast<uint16_t>(out);
 }
 
@@ -164,15 +163,13 @@ inline int EffectiveAlpha(int alpha, int g)
 
 inline uint16_t* BlendPixel555(uint16_t* dst, const uint16_t* src, int opacity)
 {
-    pixel::BlendPixel<pixel::Pixel555>(
-        reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), opacity);
+    pixel::BlendPixel<pixel::Pixel555>(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), opacity);
     return dst;
 }
 
 inline uint16_t* BlendPixel565(uint16_t* dst, const uint16_t* src, int opacity)
 {
-    pixel::BlendPixel<pixel::Pixel565>(
-        reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), opacity);
+    pixel::BlendPixel<pixel::Pixel565>(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), opacity);
     return dst;
 }
 

@@ -11,8 +11,8 @@ class ISurface;
 // surface and the destination surface, keeping the destination extent equal
 // to the source rect's size. The result may be empty (right <= left or
 // bottom <= top); a clip rect with a negative right or bottom empties it.
-void ClipBlt(ISurface* dest, ISurface* src, POINT& dstPt, RECT& srcRect, const RECT& clipRect, int32_t param1,
-    int32_t param2);
+void ClipBlt(
+    ISurface* dest, ISurface* src, POINT& dstPt, RECT& srcRect, const RECT& clipRect, int32_t param1, int32_t param2);
 
 // The destination rectangle a same-size blit with these arguments writes:
 // all zeros when a surface is missing or nothing is left after clipping.

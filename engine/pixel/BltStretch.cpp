@@ -15,10 +15,10 @@ struct StretchFamilies {
     StretchEntry alphaToAlpha;
 };
 
-constexpr StretchFamilies kNearest{StretchNearestOpaque, StretchNearestKey, StretchNearestAlpha,
-    StretchNearestAlphaToAlpha};
-constexpr StretchFamilies kBilinear{StretchBilinearOpaque, StretchBilinearKey, StretchBilinearAlpha,
-    StretchBilinearAlphaToAlpha};
+constexpr StretchFamilies kNearest{
+    StretchNearestOpaque, StretchNearestKey, StretchNearestAlpha, StretchNearestAlphaToAlpha};
+constexpr StretchFamilies kBilinear{
+    StretchBilinearOpaque, StretchBilinearKey, StretchBilinearAlpha, StretchBilinearAlphaToAlpha};
 
 // At least 2 x 2: every step divides by the destination length minus 1.
 bool Stretchable(const RECT& r)
@@ -76,8 +76,7 @@ void DispatchStretchBilinear(ISurface* dest, ISurface* src, const RECT& dstRect,
     DispatchFamily(kBilinear, dest, src, dstRect, srcRect, clipRect, alpha, param2);
 }
 
-RECT CalcStretchRect(ISurface*, ISurface*, const RECT& dstRect, const RECT&, const RECT& clipRect, int32_t,
-    int32_t)
+RECT CalcStretchRect(ISurface*, ISurface*, const RECT& dstRect, const RECT&, const RECT& clipRect, int32_t, int32_t)
 {
     const RECT r{std::max(dstRect.left, clipRect.left), std::max(dstRect.top, clipRect.top),
         std::min(dstRect.right, clipRect.right), std::min(dstRect.bottom, clipRect.bottom)};
@@ -86,8 +85,8 @@ RECT CalcStretchRect(ISurface*, ISurface*, const RECT& dstRect, const RECT&, con
     return r;
 }
 
-void BltStretchNearest(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2)
+void BltStretchNearest(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2)
 {
     DispatchStretchNearest(dest, src, dstRect, srcRect, clipRect, alpha, param2);
     const RECT touched = CalcStretchRect(dest, src, dstRect, srcRect, clipRect, alpha, param2);
@@ -95,8 +94,8 @@ void BltStretchNearest(ISurface* dest, ISurface* src, const RECT& dstRect, const
         dest->OnStretchBlt(src, &dstRect, &srcRect, &clipRect, alpha, param2, touched);
 }
 
-void BltStretchBilinear(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2)
+void BltStretchBilinear(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2)
 {
     DispatchStretchBilinear(dest, src, dstRect, srcRect, clipRect, alpha, param2);
     const RECT touched = CalcStretchRect(dest, src, dstRect, srcRect, clipRect, alpha, param2);

@@ -25,10 +25,10 @@ RECT GetStretchRect(int32_t mode, ISurface* dest, ISurface* src, const RECT& dst
 
 // Draw, then tell the destination through ISurface::OnStretchBlt with the
 // caller's arguments and CalcStretchRect, also when nothing was drawn.
-void BltStretchNearest(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
-void BltStretchBilinear(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
+void BltStretchNearest(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
+void BltStretchBilinear(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
 
 // Draw only: check the surfaces and rect sizes, clamp alpha, and pick the
 // family by the source's kind (opaque, colour key, alpha plane) and, for an
@@ -42,26 +42,26 @@ void DispatchStretchBilinear(ISurface* dest, ISurface* src, const RECT& dstRect,
 
 // The intersection of dstRect and clipRect (all zeros when they do not
 // overlap). It may be larger than the area drawn.
-RECT CalcStretchRect(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
+RECT CalcStretchRect(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
 
 // Family entries, called with both surfaces present and rects of at least
 // 2 x 2: they read both sizes, lock the destination then the source, and run
 // the kernel for the source's depth (15, 16, 24, 32) and for alpha 255 or
 // not. Only the AlphaToAlpha families write the destination's alpha plane.
-void StretchNearestOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
-void StretchNearestKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
-void StretchNearestAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
+void StretchNearestOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
+void StretchNearestKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
+void StretchNearestAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
 void StretchNearestAlphaToAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
     const RECT& clipRect, int32_t alpha, int32_t param2);
 void StretchBilinearOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
     const RECT& clipRect, int32_t alpha, int32_t param2);
-void StretchBilinearKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
-void StretchBilinearAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t param2);
+void StretchBilinearKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
+void StretchBilinearAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t param2);
 void StretchBilinearAlphaToAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
     const RECT& clipRect, int32_t alpha, int32_t param2);

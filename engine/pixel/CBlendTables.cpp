@@ -12,7 +12,8 @@ void CBlendTables::BuildBlendTables()
         for (uint32_t r = 0; r < 32; ++r) {
             for (uint32_t g = 0; g < 32; ++g) {
                 for (uint32_t b = 0; b < 32; ++b) {
-                    const uint16_t v = static_cast<uint16_t>(((r * level / 31) << 10) | ((g * level / 31) << 5) | (b * level / 31));
+                    const uint16_t v =
+                        static_cast<uint16_t>(((r * level / 31) << 10) | ((g * level / 31) << 5) | (b * level / 31));
                     const uint32_t index = (r << 10) | (g << 5) | b;
                     BlendTable555[level][index] = v;
                     BlendTable555[level][index | 0x8000] = v;

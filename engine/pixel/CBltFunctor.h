@@ -28,12 +28,12 @@ RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt,
 
 class IBltFunctor {
 public:
-    virtual void DispatchStretch(int32_t mode, ISurface* dest, ISurface* src, const RECT& dstRect,
-        const RECT& srcRect, const RECT& clipRect, int32_t param1, int32_t param2) = 0;
+    virtual void DispatchStretch(int32_t mode, ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+        const RECT& clipRect, int32_t param1, int32_t param2) = 0;
     virtual void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
         const RECT& clipRect, int32_t param1, int32_t param2) = 0;
-    virtual RECT GetStretchRect(int32_t mode, ISurface* dest, ISurface* src, const RECT& dstRect,
-        const RECT& srcRect, const RECT& clipRect, int32_t param1, int32_t param2) = 0;
+    virtual RECT GetStretchRect(int32_t mode, ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
+        const RECT& clipRect, int32_t param1, int32_t param2) = 0;
     virtual RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
         const RECT& clipRect, int32_t param1, int32_t param2) = 0;
     virtual ~IBltFunctor() = default;

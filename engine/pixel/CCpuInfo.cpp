@@ -28,8 +28,8 @@ CCpuInfo::CCpuInfo()
         if (edx & (1u << 26))
             m_Flags |= kCpuSse2;
     }
-    if (__get_cpuid(0x80000000u, &eax, &ebx, &ecx, &edx) && eax >= 0x80000001u
-        && __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx)) {
+    if (__get_cpuid(0x80000000u, &eax, &ebx, &ecx, &edx) && eax >= 0x80000001u &&
+        __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx)) {
         if (edx & (1u << 31))
             m_Flags |= kCpu3DNow;
         if (edx & (1u << 30))

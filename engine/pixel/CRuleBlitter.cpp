@@ -95,8 +95,8 @@ void RuleFadeKernel(const FadeRows& r, const uint8_t (&levels)[256])
 #if defined(__SSE2__)
         if constexpr (T::kBytes == 4) {
             for (; x + 4 <= r.width; x += 4) {
-                const uint32_t weights = levels[m[x]] | (levels[m[x + 1]] << 8) | (levels[m[x + 2]] << 16)
-                    | (static_cast<uint32_t>(levels[m[x + 3]]) << 24);
+                const uint32_t weights = levels[m[x]] | (levels[m[x + 1]] << 8) | (levels[m[x + 2]] << 16) |
+                    (static_cast<uint32_t>(levels[m[x + 3]]) << 24);
                 const auto load = [x](const uint8_t* row) { return pixel::sse2::Load128(row + x * 4); };
                 // Four weights 0 give the old pixels, four weights 255 the new ones.
                 __m128i out;
@@ -128,8 +128,8 @@ uint8_t* PixelAt(uint8_t* bits, int32_t pitch, int32_t x, int32_t y, int bytes)
 // origin.
 const uint8_t* MaskAt(const CRuleMask& mask, const POINT& p, const POINT& origin)
 {
-    return mask.GetMap() + (static_cast<ptrdiff_t>(p.x) - origin.x)
-        + (static_cast<ptrdiff_t>(p.y) - origin.y) * mask.GetStride();
+    return mask.GetMap() + (static_cast<ptrdiff_t>(p.x) - origin.x) +
+        (static_cast<ptrdiff_t>(p.y) - origin.y) * mask.GetStride();
 }
 
 // The two locks of a wipe, released source first.
@@ -180,8 +180,8 @@ void CRuleBlitter::BuildLevels(uint8_t (&levels)[256], int softness, int32_t d, 
     }
 }
 
-void CRuleBlitter::BltRule(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t d) const
+void CRuleBlitter::BltRule(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t d) const
 {
     if (!dest || !src || !m_Mask || !m_Mask->GetMap())
         return;
@@ -280,9 +280,8 @@ void CRuleBlitter::TransRuleFade(ISurface* dest, ISurface* oldPicture, ISurface*
     TransRuleFadeDraw(dest, oldPicture, newPicture, dp, op, np, dstPt, sz, progress);
 }
 
-void CRuleBlitter::TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurface* newPicture,
-    const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const POINT& origin, const SIZE& size,
-    int32_t d) const
+void CRuleBlitter::TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+    const POINT& oldPt, const POINT& newPt, const POINT& origin, const SIZE& size, int32_t d) const
 {
     CSurfaceLockGuard destLock(dest);
     if (!destLock.IsLocked())

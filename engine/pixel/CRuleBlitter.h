@@ -19,10 +19,7 @@ class ISurface;
 class CRuleBlitter {
 public:
     // The mask is not owned; null (or an empty mask) draws nothing.
-    explicit CRuleBlitter(const CRuleMask* mask)
-        : m_Mask(mask)
-    {
-    }
+    explicit CRuleBlitter(const CRuleMask* mask) : m_Mask(mask) {}
 
     // Wipes the source rect onto the destination at opacity alpha (clamped
     // to 0..255) and progress d. The source's blit type picks opaque,

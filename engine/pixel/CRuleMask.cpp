@@ -66,15 +66,15 @@ void CRuleMask::ConvertFrom16(uint8_t* map, const uint8_t* bits, int stride, int
 void CRuleMask::ConvertFrom24(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
     int pictureWidth, int pictureHeight)
 {
-    Convert(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 3,
-        [](const uint8_t* p) { return p[0]; });
+    Convert(
+        map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 3, [](const uint8_t* p) { return p[0]; });
 }
 
 void CRuleMask::ConvertFrom32(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
     int pictureWidth, int pictureHeight)
 {
-    Convert(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 4,
-        [](const uint8_t* p) { return p[0]; });
+    Convert(
+        map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 4, [](const uint8_t* p) { return p[0]; });
 }
 
 bool CRuleMask::CreateFromSurface(ISurface* surface, int width, int height)

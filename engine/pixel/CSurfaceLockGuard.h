@@ -6,11 +6,7 @@
 // when that Lock succeeded. A null surface is never locked.
 class CSurfaceLockGuard {
 public:
-    explicit CSurfaceLockGuard(ISurface* surface)
-        : m_Surface(surface)
-        , m_Locked(surface && surface->Lock())
-    {
-    }
+    explicit CSurfaceLockGuard(ISurface* surface) : m_Surface(surface), m_Locked(surface && surface->Lock()) {}
     CSurfaceLockGuard(const CSurfaceLockGuard&) = delete;
     CSurfaceLockGuard& operator=(const CSurfaceLockGuard&) = delete;
     ~CSurfaceLockGuard()

@@ -17,8 +17,8 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 using TransitionStep = void (*)(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
     const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);
 
-void FillWhite(ISurface* dest, ISurface*, ISurface*, const POINT&, const POINT&, const POINT&, const SIZE&,
-    const RECT&, int32_t)
+void FillWhite(
+    ISurface* dest, ISurface*, ISurface*, const POINT&, const POINT&, const POINT&, const SIZE&, const RECT&, int32_t)
 {
     if (dest)
         dest->FillAll(kWhite);
@@ -63,9 +63,8 @@ bool IsBuilt(int32_t kind)
 
 } // namespace
 
-void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture,
-    const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip,
-    int32_t progress)
+void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress)
 {
     if (!IsBuilt(kind))
         return;
@@ -77,8 +76,8 @@ void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISur
     dest->OnTransitionBlt(oldPicture, newPicture, &dstPt, &oldPt, &newPt, &size, &clip, progress, touched);
 }
 
-RECT GetTransitionRect(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture,
-    const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t)
+RECT GetTransitionRect(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t)
 {
     if (!IsKnownKind(kind) || kind == 0)
         return RECT{0, 0, 0, 0};

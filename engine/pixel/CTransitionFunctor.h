@@ -14,15 +14,13 @@ class ISurface;
 // CalcTransitionRect, with the arguments as the caller gave them, also when
 // the step drew nothing. Kind 0 and kinds outside -1..34 do nothing and tell
 // nothing; so do kinds 3..34 until their steps are built.
-void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture,
-    const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip,
-    int32_t progress);
+void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);
 
 // The rectangle DispatchTransition with the same arguments reports, without
 // drawing: all zeros for kind 0 and kinds outside -1..34.
-RECT GetTransitionRect(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture,
-    const POINT& dstPt, const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip,
-    int32_t progress);
+RECT GetTransitionRect(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
+    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);
 
 // Stateless: built on the stack by the transition front-ends.
 class CTransitionFunctor {

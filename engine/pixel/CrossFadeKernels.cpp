@@ -199,8 +199,8 @@ uint8_t* PixelAt(uint8_t* bits, int32_t pitch, const POINT& p, int bytes)
 
 } // namespace
 
-void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
-    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress)
+void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt, const POINT& oldPt,
+    const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress)
 {
     if (!dest || !oldPicture || !newPicture)
         return;
@@ -234,8 +234,8 @@ void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, 
         return;
 
     const int32_t dp = dest->GetPitch(), op = oldPicture->GetPitch(), np = newPicture->GetPitch();
-    const FadeRows rows{PixelAt(destBits, dp, d, bytes), PixelAt(oldBits, op, o, bytes),
-        PixelAt(newBits, np, n, bytes), dp, op, np, s.cx, s.cy};
+    const FadeRows rows{PixelAt(destBits, dp, d, bytes), PixelAt(oldBits, op, o, bytes), PixelAt(newBits, np, n, bytes),
+        dp, op, np, s.cx, s.cy};
     const uint32_t path = GetCpuFlags() & 3;
     pixel::WithPixelTraits(bpp, [&]<class T>() {
         if (path == 0)

@@ -15,5 +15,5 @@ class ISurface;
 // Draws nothing when a surface is missing, the three depths differ, the old
 // picture is colour-keyed or has an alpha plane, a lock fails, or the depth
 // is none of the four. Tells the destination nothing: the dispatcher does.
-void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
-    const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);
+void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt, const POINT& oldPt,
+    const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);

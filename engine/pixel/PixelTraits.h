@@ -74,9 +74,11 @@ struct PixelField {
 template <class T, class Body>
 inline void ForEachField(Body&& body)
 {
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
+    [&]<std::size_t... K>(std::index_sequence<K...>)
+    {
         (body.template operator()<T::kFields[K]>(), ...);
-    }(std::make_index_sequence<3>{});
+    }
+    (std::make_index_sequence<3>{});
 }
 
 template <int Bpp>
@@ -139,10 +141,12 @@ private:
 };
 
 template <>
-struct PixelTraits<15> : PackedTraits<15, 5> {};
+struct PixelTraits<15> : PackedTraits<15, 5> {
+};
 
 template <>
-struct PixelTraits<16> : PackedTraits<16, 6> {};
+struct PixelTraits<16> : PackedTraits<16, 6> {
+};
 
 // The byte formats: colour in bytes 0-2 (blue, green, red).
 template <int Bpp>
@@ -196,10 +200,12 @@ struct ByteTraits {
 };
 
 template <>
-struct PixelTraits<24> : ByteTraits<24> {};
+struct PixelTraits<24> : ByteTraits<24> {
+};
 
 template <>
-struct PixelTraits<32> : ByteTraits<32> {};
+struct PixelTraits<32> : ByteTraits<32> {
+};
 
 using Pixel555 = PixelTraits<15>;
 using Pixel565 = PixelTraits<16>;
@@ -247,10 +253,7 @@ enum class KeyBits { Whole, Colour };
 template <class T, KeyBits Bits = KeyBits::Whole>
 class ColourKey {
 public:
-    explicit ColourKey(uint32_t key)
-        : m_Key(static_cast<uint32_t>(T::Pack(key)) & kMask)
-    {
-    }
+    explicit ColourKey(uint32_t key) : m_Key(static_cast<uint32_t>(T::Pack(key)) & kMask) {}
     bool Matches(const uint8_t* p) const { return (static_cast<uint32_t>(T::Load(p)) & kMask) == m_Key; }
 
 private:

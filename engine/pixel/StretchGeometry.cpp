@@ -15,12 +15,12 @@ int32_t CalcStretchStep(int64_t srcLen, int64_t dstLen)
 
 bool CalcStretchSpan(const StretchAxis& axis, StretchSpan& span)
 {
-    const int64_t step = CalcStretchStep(static_cast<int64_t>(axis.srcEnd) - axis.srcStart,
-        static_cast<int64_t>(axis.dstEnd) - axis.dstStart);
-    const int64_t from = std::max({static_cast<int64_t>(axis.dstStart), static_cast<int64_t>(axis.clipStart),
-        int64_t{0}});
-    const int64_t to = std::min({static_cast<int64_t>(axis.dstEnd), static_cast<int64_t>(axis.clipEnd),
-        static_cast<int64_t>(axis.dstLimit)});
+    const int64_t step = CalcStretchStep(
+        static_cast<int64_t>(axis.srcEnd) - axis.srcStart, static_cast<int64_t>(axis.dstEnd) - axis.dstStart);
+    const int64_t from =
+        std::max({static_cast<int64_t>(axis.dstStart), static_cast<int64_t>(axis.clipStart), int64_t{0}});
+    const int64_t to = std::min(
+        {static_cast<int64_t>(axis.dstEnd), static_cast<int64_t>(axis.clipEnd), static_cast<int64_t>(axis.dstLimit)});
     const int64_t srcFrom = std::max(static_cast<int64_t>(axis.srcStart), int64_t{0});
     const int64_t srcTo = std::min(axis.srcEnd, axis.srcLimit);
     bool found = false;

@@ -27,7 +27,7 @@ struct StretchAxis {
 // source surface. Sample positions never decrease, so they form one run.
 struct StretchSpan {
     int32_t first;
-    int32_t last; // inclusive
+    int32_t last;  // inclusive
     uint32_t pos0; // 16.16 position at first, counted from srcStart
     uint32_t step;
 };

@@ -1,7 +1,6 @@
-#include "engine/pixel/BltStretch.h"
-
 #include "engine/graphics/ISurface.h"
 #include "engine/pixel/BlendPixel.h"
+#include "engine/pixel/BltStretch.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadeSimd.h"
@@ -107,9 +106,9 @@ struct StretchArgs {
     int32_t srcAlphaPitch;
     int32_t dstW, dstH, srcW, srcH;
     RECT dstRect, srcRect, clipRect;
-    int alpha; // 0..255
+    int alpha;    // 0..255
     uint32_t key; // the source's colour key as GetColorKey gives it
-    bool simd; // the SSE2 rows (kCpuSse2)
+    bool simd;    // the SSE2 rows (kCpuSse2)
 };
 
 bool VisibleSpans(const StretchArgs& a, StretchSpan& sx, StretchSpan& sy)
@@ -180,8 +179,7 @@ void NearestKernel(const StretchArgs& a)
                 if (key.Matches(p))
                     continue;
             }
-            Rule::template Apply<T>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
-                a.alpha);
+            Rule::template Apply<T>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
         }
     }
 }
@@ -236,8 +234,8 @@ template <class T>
 struct SimdRows {
     static constexpr int kLanes = T::kBytes == 2 ? 1 : 4;
     template <bool kAlpha>
-    static void Mix(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count,
-        int16_t* out)
+    static void Mix(
+        const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f, int32_t count, int16_t* out)
     {
         if constexpr (T::kBytes == 4)
             pixel::sse2::MixRow32<kAlpha>(row, alpha, x, f, count, out);
@@ -247,8 +245,8 @@ struct SimdRows {
             pixel::sse2::MixRow16<T, kAlpha>(row, alpha, x, f, count, count, out);
     }
     template <bool kAlpha>
-    static void Down(const int16_t* top, const int16_t* bottom, int32_t stride, int fy, int32_t count,
-        uint8_t* colour, uint8_t* sampled)
+    static void Down(const int16_t* top, const int16_t* bottom, int32_t stride, int fy, int32_t count, uint8_t* colour,
+        uint8_t* sampled)
     {
         if constexpr (T::kBytes == 4)
             pixel::sse2::DownRow32<kAlpha>(top, bottom, fy, count, colour, sampled);
@@ -297,7 +295,8 @@ struct Weights<BlendRule> {
 };
 
 template <>
-struct Weights<KeyBlendRule> : Weights<BlendRule> {};
+struct Weights<KeyBlendRule> : Weights<BlendRule> {
+};
 
 template <>
 struct Weights<KeyCopyRule> {
@@ -318,8 +317,7 @@ struct Weights<AlphaFadeRule> {
     static uint32_t Of(const uint8_t* sampled, int g)
     {
         const __m128i a = _mm_cvtsi32_si128(static_cast<int>(Load32(sampled)));
-        return static_cast<uint32_t>(
-            _mm_cvtsi128_si32(_mm_subs_epu8(a, _mm_set1_epi8(static_cast<char>(255 - g)))));
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_subs_epu8(a, _mm_set1_epi8(static_cast<char>(255 - g)))));
     }
 };
 
@@ -343,8 +341,8 @@ void BlendRow32(uint8_t* d, const uint8_t* colour, const uint8_t* sampled, const
             if (keyTop[i] || keyBottom[i])
                 continue;
         }
-        Rule::template Apply<pixel::Pixel32>(d + static_cast<std::ptrdiff_t>(i) * 4, colour + i * 4,
-            Rule::kSrcAlpha ? sampled[i] : 0, nullptr, g);
+        Rule::template Apply<pixel::Pixel32>(
+            d + static_cast<std::ptrdiff_t>(i) * 4, colour + i * 4, Rule::kSrcAlpha ? sampled[i] : 0, nullptr, g);
     }
 }
 
@@ -362,8 +360,8 @@ struct SimdPass {
         mixed.resize(static_cast<size_t>(columns.padded) * 4);
         const uint8_t* s = At(a.src, a.srcPitch, 0, sourceRow, B);
         const uint8_t* sa = Rule::kSrcAlpha ? At(a.srcAlpha, a.srcAlphaPitch, 0, sourceRow, 1) : nullptr;
-        SimdRows<T>::template Mix<Rule::kSrcAlpha>(s, sa, columns.x.data(), columns.f.data(), columns.padded,
-            mixed.data());
+        SimdRows<T>::template Mix<Rule::kSrcAlpha>(
+            s, sa, columns.x.data(), columns.f.data(), columns.padded, mixed.data());
         if constexpr (Rule::kKey) {
             const ColourKey<T> key(a.key);
             keyed.resize(static_cast<size_t>(interior));
@@ -449,8 +447,8 @@ void BilinearKernel(const StretchArgs& a)
                     if (key.Matches(p))
                         continue;
                 }
-                Rule::template Apply<T>(d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr,
-                    a.alpha);
+                Rule::template Apply<T>(
+                    d, p, Rule::kSrcAlpha ? sa[x0] : 0, Rule::kDstAlpha ? da + i : nullptr, a.alpha);
             }
             continue;
         }
@@ -470,13 +468,13 @@ void BilinearKernel(const StretchArgs& a)
             if constexpr (std::is_same_v<Rule, CopyRule>) {
                 SimdRows<T>::template Down<false>(t, b, columns.padded, fy, interior, d, nullptr);
             } else if constexpr (B == 4 && Weights<Rule>::kVector) {
-                SimdRows<T>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
-                    sampled.data());
-                BlendRow32<Rule>(d, colour.data(), sampled.data(), top.keyed.data(), bottom.keyed.data(), interior,
-                    a.alpha);
+                SimdRows<T>::template Down<Rule::kSrcAlpha>(
+                    t, b, columns.padded, fy, interior, colour.data(), sampled.data());
+                BlendRow32<Rule>(
+                    d, colour.data(), sampled.data(), top.keyed.data(), bottom.keyed.data(), interior, a.alpha);
             } else {
-                SimdRows<T>::template Down<Rule::kSrcAlpha>(t, b, columns.padded, fy, interior, colour.data(),
-                    sampled.data());
+                SimdRows<T>::template Down<Rule::kSrcAlpha>(
+                    t, b, columns.padded, fy, interior, colour.data(), sampled.data());
                 for (int32_t i = 0; i < interior; ++i) {
                     if constexpr (Rule::kKey) {
                         if (top.keyed[i] || bottom.keyed[i])
@@ -605,22 +603,22 @@ void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& s
 
 } // namespace
 
-void StretchNearestOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t)
+void StretchNearestOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t)
 {
-    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Opaque,
-        RunForDepth<false, CopyRule, BlendRule>);
+    RunFamily(
+        dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Opaque, RunForDepth<false, CopyRule, BlendRule>);
 }
 
-void StretchNearestKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t)
+void StretchNearestKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t)
 {
-    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Key,
-        RunForDepth<false, KeyCopyRule, KeyBlendRule>);
+    RunFamily(
+        dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Key, RunForDepth<false, KeyCopyRule, KeyBlendRule>);
 }
 
-void StretchNearestAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t)
+void StretchNearestAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t)
 {
     RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Alpha,
         RunForDepth<false, AlphaRule, AlphaFadeRule>);
@@ -636,22 +634,22 @@ void StretchNearestAlphaToAlpha(ISurface* dest, ISurface* src, const RECT& dstRe
 void StretchBilinearOpaque(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
     const RECT& clipRect, int32_t alpha, int32_t)
 {
-    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Opaque,
-        RunForDepth<true, CopyRule, BlendRule>);
+    RunFamily(
+        dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Opaque, RunForDepth<true, CopyRule, BlendRule>);
 }
 
-void StretchBilinearKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t)
+void StretchBilinearKey(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t)
 {
-    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Key,
-        RunForDepth<true, KeyCopyRule, KeyBlendRule>);
+    RunFamily(
+        dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Key, RunForDepth<true, KeyCopyRule, KeyBlendRule>);
 }
 
-void StretchBilinearAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,
-    const RECT& clipRect, int32_t alpha, int32_t)
+void StretchBilinearAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
+    int32_t alpha, int32_t)
 {
-    RunFamily(dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Alpha,
-        RunForDepth<true, AlphaRule, AlphaFadeRule>);
+    RunFamily(
+        dest, src, dstRect, srcRect, clipRect, alpha, SourceFamily::Alpha, RunForDepth<true, AlphaRule, AlphaFadeRule>);
 }
 
 void StretchBilinearAlphaToAlpha(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect,

@@ -41,8 +41,8 @@ inline __m128i LerpLanes(__m128i from, __m128i to, __m128i f)
 
 // f4 holds each column's fraction four times.
 template <bool kAlpha>
-void MixRow32(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f4, int32_t count,
-    int16_t* out)
+void MixRow32(
+    const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f4, int32_t count, int16_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
     for (int32_t i = 0; i < count; i += 2) {
@@ -61,8 +61,8 @@ void MixRow32(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const 
 }
 
 template <bool kAlpha>
-void MixRow24(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f4, int32_t count,
-    int16_t* out)
+void MixRow24(
+    const uint8_t* row, const uint8_t* alpha, const int32_t* x, const int16_t* f4, int32_t count, int16_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
     for (int32_t i = 0; i < count; i += 2) {
@@ -78,10 +78,9 @@ void MixRow24(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const 
             ql |= uint32_t{alpha[x1]} << 24;
             qr |= uint32_t{alpha[x1 + 1]} << 24;
         }
-        const __m128i pq = _mm_set_epi32(static_cast<int>(qr), static_cast<int>(pr), static_cast<int>(ql),
-            static_cast<int>(pl));
-        Store128(out + 4 * i,
-            LerpLanes(_mm_unpacklo_epi8(pq, zero), _mm_unpackhi_epi8(pq, zero), Load128(f4 + 4 * i)));
+        const __m128i pq =
+            _mm_set_epi32(static_cast<int>(qr), static_cast<int>(pr), static_cast<int>(ql), static_cast<int>(pl));
+        Store128(out + 4 * i, LerpLanes(_mm_unpacklo_epi8(pq, zero), _mm_unpackhi_epi8(pq, zero), Load128(f4 + 4 * i)));
     }
 }
 
@@ -96,8 +95,8 @@ void MixRow16(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const 
         // Each 32-bit lane: the left pixel low, the right one high.
         const __m128i lo = _mm_set_epi32(pair(3), pair(2), pair(1), pair(0));
         const __m128i hi = _mm_set_epi32(pair(7), pair(6), pair(5), pair(4));
-        const __m128i left = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16),
-            _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
+        const __m128i left =
+            _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(lo, 16), 16), _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16));
         const __m128i right = _mm_packs_epi32(_mm_srai_epi32(lo, 16), _mm_srai_epi32(hi, 16));
         __m128i l[3], r[3];
         SplitFields<T>(left, l);
@@ -108,8 +107,8 @@ void MixRow16(const uint8_t* row, const uint8_t* alpha, const int32_t* x, const 
             Store128(out + k * stride + i, LerpLanes(l[k], r[k], f, fHigh));
         if constexpr (kAlpha) {
             auto bytes = [&](int k) { return static_cast<short>(Load16(alpha + c[k])); };
-            const __m128i a = _mm_set_epi16(bytes(7), bytes(6), bytes(5), bytes(4), bytes(3), bytes(2), bytes(1),
-                bytes(0));
+            const __m128i a =
+                _mm_set_epi16(bytes(7), bytes(6), bytes(5), bytes(4), bytes(3), bytes(2), bytes(1), bytes(0));
             const __m128i mask = _mm_set1_epi16(0xFF);
             Store128(out + 3 * stride + i, LerpLanes(_mm_and_si128(a, mask), _mm_srli_epi16(a, 8), f, fHigh));
         }
@@ -168,8 +167,7 @@ void DownRow24(const int16_t* top, const int16_t* bottom, int fy, int32_t count,
         const __m128i c = _mm_and_si128(px, rgb);
         const __m128i pairs =
             _mm_or_si128(_mm_and_si128(c, evenPixel), _mm_srli_epi64(_mm_andnot_si128(evenPixel, c), 8));
-        const __m128i out =
-            _mm_or_si128(_mm_and_si128(pairs, low8), _mm_srli_si128(_mm_andnot_si128(low8, pairs), 2));
+        const __m128i out = _mm_or_si128(_mm_and_si128(pairs, low8), _mm_srli_si128(_mm_andnot_si128(low8, pairs), 2));
         uint32_t a = 0;
         if constexpr (kAlpha) {
             __m128i v = _mm_srli_epi32(px, 24);
@@ -192,8 +190,8 @@ void DownRow24(const int16_t* top, const int16_t* bottom, int fy, int32_t count,
 }
 
 template <class T, bool kAlpha>
-void DownRow16(const int16_t* top, const int16_t* bottom, int32_t stride, int fy, int32_t count, uint8_t* colour,
-    uint8_t* sampled)
+void DownRow16(
+    const int16_t* top, const int16_t* bottom, int32_t stride, int fy, int32_t count, uint8_t* colour, uint8_t* sampled)
 {
     const __m128i f = _mm_set1_epi16(static_cast<short>(fy));
     const __m128i fHigh = _mm_srai_epi16(f, 15);

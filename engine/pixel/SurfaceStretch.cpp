@@ -13,8 +13,8 @@ bool IsValid(const RECT& r)
 
 bool SameSize(const RECT& a, const RECT& b)
 {
-    return static_cast<int64_t>(a.right) - a.left == static_cast<int64_t>(b.right) - b.left
-        && static_cast<int64_t>(a.bottom) - a.top == static_cast<int64_t>(b.bottom) - b.top;
+    return static_cast<int64_t>(a.right) - a.left == static_cast<int64_t>(b.right) - b.left &&
+        static_cast<int64_t>(a.bottom) - a.top == static_cast<int64_t>(b.bottom) - b.top;
 }
 
 RECT WholeOf(ISurface* surface)

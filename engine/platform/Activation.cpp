@@ -1,5 +1,4 @@
 #include "engine/platform/Window.h"
-
 #include "engine/platform/WindowInternal.h"
 
 #include <mutex>

@@ -1,5 +1,4 @@
 #include "engine/platform/Window.h"
-
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
@@ -58,13 +57,16 @@ bool IsCaptionStrip(const Window* w)
 WPARAM BoxCommand(const Window* s, int box)
 {
     switch (box) {
-    case kCloseBox: return SC_CLOSE;
+    case kCloseBox:
+        return SC_CLOSE;
     case kMaxBox:
         if (!(s->style & WS_MAXIMIZEBOX))
             return 0;
         return (s->style & WS_MAXIMIZE) || s->zoomed ? SC_RESTORE : SC_MAXIMIZE;
-    case kMinBox: return (s->style & WS_MINIMIZEBOX) ? SC_MINIMIZE : 0;
-    default: return 0;
+    case kMinBox:
+        return (s->style & WS_MINIMIZEBOX) ? SC_MINIMIZE : 0;
+    default:
+        return 0;
     }
 }
 

@@ -1,10 +1,8 @@
-#include "engine/platform/Window.h"
-
 #include "engine/platform/Thread.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <mutex>
 
 namespace platform {

@@ -4,7 +4,6 @@
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <mutex>
 
 namespace platform {

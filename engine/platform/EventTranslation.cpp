@@ -1,11 +1,9 @@
-#include "engine/platform/Window.h"
-
 #include "engine/platform/TextEncoding.h"
 #include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -35,46 +33,78 @@ int VirtualKeyOf(const SDL_Keysym& key)
     if (k >= SDLK_F1 && k <= SDLK_F12)
         return VK_F1 + (k - SDLK_F1);
     switch (key.scancode) {
-    case SDL_SCANCODE_KP_0: return 0x60;
-    case SDL_SCANCODE_KP_1: return 0x61;
-    case SDL_SCANCODE_KP_2: return 0x62;
-    case SDL_SCANCODE_KP_3: return 0x63;
-    case SDL_SCANCODE_KP_4: return 0x64;
-    case SDL_SCANCODE_KP_5: return 0x65;
-    case SDL_SCANCODE_KP_6: return 0x66;
-    case SDL_SCANCODE_KP_7: return 0x67;
-    case SDL_SCANCODE_KP_8: return 0x68;
-    case SDL_SCANCODE_KP_9: return 0x69;
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    default: break;
+    case SDL_SCANCODE_KP_0:
+        return 0x60;
+    case SDL_SCANCODE_KP_1:
+        return 0x61;
+    case SDL_SCANCODE_KP_2:
+        return 0x62;
+    case SDL_SCANCODE_KP_3:
+        return 0x63;
+    case SDL_SCANCODE_KP_4:
+        return 0x64;
+    case SDL_SCANCODE_KP_5:
+        return 0x65;
+    case SDL_SCANCODE_KP_6:
+        return 0x66;
+    case SDL_SCANCODE_KP_7:
+        return 0x67;
+    case SDL_SCANCODE_KP_8:
+        return 0x68;
+    case SDL_SCANCODE_KP_9:
+        return 0x69;
+    case SDL_SCANCODE_KP_ENTER:
+        return VK_RETURN;
+    default:
+        break;
     }
     switch (k) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+        return VK_RETURN;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+        return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_RALT:
+        return VK_MENU;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
     // FIXME: the other keys (punctuation, the keypad's operators and point,
     // the lock keys, F13 and above) have no virtual key: they make no key
     // message and no key state.
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -120,13 +150,20 @@ HWND KeyTarget(Window* w)
 int SidedKeyOf(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_LSHIFT: return 0xA0;
-    case SDLK_RSHIFT: return 0xA1;
-    case SDLK_LCTRL: return 0xA2;
-    case SDLK_RCTRL: return 0xA3;
-    case SDLK_LALT: return 0xA4;
-    case SDLK_RALT: return 0xA5;
-    default: return 0;
+    case SDLK_LSHIFT:
+        return 0xA0;
+    case SDLK_RSHIFT:
+        return 0xA1;
+    case SDLK_LCTRL:
+        return 0xA2;
+    case SDLK_RCTRL:
+        return 0xA3;
+    case SDLK_LALT:
+        return 0xA4;
+    case SDLK_RALT:
+        return 0xA5;
+    default:
+        return 0;
     }
 }
 
@@ -311,10 +348,20 @@ void TranslateEvent(const SDL_Event& e)
         int vk;
         UINT base;
         switch (e.button.button) {
-        case SDL_BUTTON_LEFT: vk = VK_LBUTTON; base = WM_LBUTTONDOWN; break;
-        case SDL_BUTTON_RIGHT: vk = VK_RBUTTON; base = WM_RBUTTONDOWN; break;
-        case SDL_BUTTON_MIDDLE: vk = VK_MBUTTON; base = WM_MBUTTONDOWN; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            vk = VK_LBUTTON;
+            base = WM_LBUTTONDOWN;
+            break;
+        case SDL_BUTTON_RIGHT:
+            vk = VK_RBUTTON;
+            base = WM_RBUTTONDOWN;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            vk = VK_MBUTTON;
+            base = WM_MBUTTONDOWN;
+            break;
+        default:
+            return;
         }
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         g_KeyDown[vk] = down;

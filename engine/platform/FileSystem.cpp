@@ -1,5 +1,7 @@
 #include "engine/platform/FileSystem.h"
 
+#include "engine/platform/TextEncoding.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "engine/platform/TextEncoding.h"
 
 namespace platform {
 namespace {
@@ -287,7 +287,7 @@ bool File::CreateUnique(const std::string& folder, const std::string& prefix, st
         timespec ts;
         clock_gettime(CLOCK_REALTIME, &ts);
         uint64_t seed = static_cast<uint64_t>(ts.tv_nsec) ^ (static_cast<uint64_t>(ts.tv_sec) << 20) ^
-                        (static_cast<uint64_t>(getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+            (static_cast<uint64_t>(getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
         std::string suffix;
         for (int k = 0; k < 8; ++k) {
             suffix += digits[seed % 36];

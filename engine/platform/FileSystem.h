@@ -24,9 +24,9 @@ std::string GetCurrentDirectory();
 std::string GetTempDirectory();
 
 enum class FileMode {
-    Read,           // an existing file, read only
-    WriteTruncate,  // read and write; created, emptied
-    WriteKeep,      // read and write; created when missing, kept otherwise
+    Read,          // an existing file, read only
+    WriteTruncate, // read and write; created, emptied
+    WriteKeep,     // read and write; created when missing, kept otherwise
 };
 
 enum class SeekOrigin { Begin, Current, End };

@@ -1,4 +1,5 @@
 #include "engine/platform/Gdi.h"
+
 #include "engine/platform/GdiInternal.h"
 #include "engine/platform/WindowInternal.h"
 
@@ -31,8 +32,8 @@ bool IsAcceptedFormat(const BitmapInfo& info)
 {
     switch (info.bitCount) {
     case 16:
-        return info.compression == kBiBitFields
-            && (MasksAre(info, 0x7C00, 0x03E0, 0x001F) || MasksAre(info, 0xF800, 0x07E0, 0x001F));
+        return info.compression == kBiBitFields &&
+            (MasksAre(info, 0x7C00, 0x03E0, 0x001F) || MasksAre(info, 0xF800, 0x07E0, 0x001F));
     case 24:
         return info.compression == kBiRgb;
     case 32:
@@ -117,8 +118,8 @@ bool DeleteDC(HDC dc)
     return true;
 }
 
-bool CopyBetweenBitmaps(Bitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* source,
-                        int32_t sx, int32_t sy)
+bool CopyBetweenBitmaps(
+    Bitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* source, int32_t sx, int32_t sy)
 {
     if (!dest || !source || dest->bitCount != source->bitCount)
         return false;
@@ -157,8 +158,8 @@ bool CopyBetweenBitmaps(Bitmap* dest, int32_t x, int32_t y, int32_t width, int32
     return true;
 }
 
-bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy,
-            uint32_t rop)
+bool BitBlt(
+    HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy, uint32_t rop)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     if (!dest || !source || source->window || !source->selected || rop != SRCCOPY || width < 0 || height < 0)

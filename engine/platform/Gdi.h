@@ -63,8 +63,8 @@ bool DeleteDC(HDC dc);
 // bitmap: the source rectangle is (sx, sy, width, height) and lands at
 // (x, y). Between bitmaps 5-5-5 and 5-6-5 are converted; other depths must
 // match. Only SRCCOPY; false for other contexts.
-bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy,
-            uint32_t rop);
+bool BitBlt(
+    HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy, uint32_t rop);
 
 // Drawing is never batched here: nothing to flush.
 void GdiFlush();

@@ -28,7 +28,7 @@ struct DeviceContext {
 // Copies the part of (sx, sy, width, height) that lies in both bitmaps to
 // (x, y): the same format row by row, 5-5-5 and 5-6-5 into each other
 // converted. False for other pairs.
-bool CopyBetweenBitmaps(Bitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* source,
-                        int32_t sx, int32_t sy);
+bool CopyBetweenBitmaps(
+    Bitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* source, int32_t sx, int32_t sy);
 
 } // namespace platform

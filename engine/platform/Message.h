@@ -104,9 +104,16 @@ constexpr int VK_DELETE = 0x2E;
 constexpr int VK_F1 = 0x70;
 constexpr int VK_F12 = 0x7B;
 
-inline uint16_t LoWord(uintptr_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-inline uint16_t HiWord(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xFFFF); }
+inline uint16_t LoWord(uintptr_t v)
+{
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+inline uint16_t HiWord(uintptr_t v)
+{
+    return static_cast<uint16_t>((v >> 16) & 0xFFFF);
+}
 inline LPARAM MakeLParam(int lo, int hi)
 {
-    return static_cast<LPARAM>(static_cast<uint32_t>((static_cast<uint32_t>(hi) & 0xFFFF) << 16 | (static_cast<uint32_t>(lo) & 0xFFFF)));
+    return static_cast<LPARAM>(
+        static_cast<uint32_t>((static_cast<uint32_t>(hi) & 0xFFFF) << 16 | (static_cast<uint32_t>(lo) & 0xFFFF)));
 }

@@ -3,7 +3,6 @@
 #include "engine/platform/TextEncoding.h"
 
 #include <SDL.h>
-
 #include <atomic>
 
 namespace platform {
@@ -26,9 +25,9 @@ public:
         };
         SDL_MessageBoxData data{};
         uint32_t icon = type & 0xF0;
-        data.flags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
-                     : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                              : SDL_MESSAGEBOX_INFORMATION;
+        data.flags = icon == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
+            : icon == MB_ICONWARNING      ? SDL_MESSAGEBOX_WARNING
+                                          : SDL_MESSAGEBOX_INFORMATION;
         data.title = caption.c_str();
         data.message = text.c_str();
         int fallback;

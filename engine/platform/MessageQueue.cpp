@@ -1,11 +1,9 @@
-#include "engine/platform/Window.h"
-
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>

@@ -3,19 +3,18 @@
 #include "engine/platform/Thread.h"
 #include "engine/platform/Wait.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -78,7 +77,8 @@ std::string NamedMutexPath(const std::string& name)
     static const char kHex[] = "0123456789abcdef";
     std::string escaped;
     for (unsigned char c : name) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+            c == '-') {
             escaped += static_cast<char>(c);
         } else {
             escaped += '%';

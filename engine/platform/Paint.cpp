@@ -1,6 +1,5 @@
-#include "engine/platform/Window.h"
-
 #include "engine/platform/GdiInternal.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <mutex>
@@ -58,7 +57,7 @@ bool BeginPaint(HWND hwnd, PaintInfo* paint)
         hwnd->invalid = false;
         hwnd->inPaint = true;
         *paint = PaintInfo{hwnd->sdl ? new (std::nothrow) DeviceContext{nullptr, hwnd} : nullptr, false, 0, 0,
-                           hwnd->clientWidth, hwnd->clientHeight};
+            hwnd->clientWidth, hwnd->clientHeight};
     }
     if (erase)
         paint->erase = SendMessage(hwnd, WM_ERASEBKGND, 0, 0) == 0;

@@ -1,10 +1,8 @@
-#include "engine/platform/Window.h"
-
 #include "engine/platform/GdiInternal.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -52,8 +50,8 @@ void Present(Window* w)
 // Converts a rectangle of 15 (5-5-5), 16 (5-6-5), 24 or 32-bit rows into
 // the client picture at (x, y), clipped, and uploads only that part. The
 // rows start at the rectangle's top-left pixel. False for another depth.
-bool CopyToPicture(Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width,
-                   int32_t height)
+bool CopyToPicture(
+    Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
         return false;
@@ -98,8 +96,8 @@ bool CopyToPicture(Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, in
     }
     if (w->texture) {
         SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-        SDL_UpdateTexture(w->texture, &area, &w->pixels[static_cast<size_t>(y0) * w->clientWidth + x0],
-                          w->clientWidth * 4);
+        SDL_UpdateTexture(
+            w->texture, &area, &w->pixels[static_cast<size_t>(y0) * w->clientWidth + x0], w->clientWidth * 4);
     }
     return true;
 }
@@ -131,8 +129,8 @@ void ResizePicture(Window* w, int32_t cw, int32_t ch)
 
 } // namespace windowing
 
-bool PresentToWindow(HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width,
-                     int32_t height)
+bool PresentToWindow(
+    HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     if (!Valid(hwnd) || !hwnd->sdl || !pixels)

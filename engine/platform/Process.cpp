@@ -2,11 +2,10 @@
 
 #include "engine/platform/TextEncoding.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {

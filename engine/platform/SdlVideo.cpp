@@ -1,12 +1,10 @@
-#include "engine/platform/Window.h"
-
 #include "engine/platform/Display.h"
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <mutex>
 #include <string>
 
@@ -52,7 +50,7 @@ void SyncSdl(Window* w)
         return;
     DisplayMode mode;
     bool full = GetFullScreenMode(&mode) && (w->exStyle & WS_EX_TOPMOST) && w->x == 0 && w->y == 0 &&
-                w->width == static_cast<int32_t>(mode.width) && w->height == static_cast<int32_t>(mode.height);
+        w->width == static_cast<int32_t>(mode.width) && w->height == static_cast<int32_t>(mode.height);
     if (full) {
         if (!w->sdlFullScreen) {
             g_IgnoreFocusUntil = TimeGetTime() + 500;

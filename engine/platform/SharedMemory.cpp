@@ -1,15 +1,14 @@
 #include "engine/platform/SharedMemory.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 
 namespace platform {
 
@@ -94,7 +93,7 @@ SharedMapping* OpenLocked(const std::string& name, bool create, uint64_t size)
         }
     }
     ::flock(fd, LOCK_SH);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
         ::close(fd);
         return nullptr;
@@ -156,7 +155,8 @@ void* MapSharedView(SharedMapping* mapping)
 {
     if (!mapping || mapping->fd < 0)
         return nullptr;
-    void* view = ::mmap(nullptr, static_cast<size_t>(mapping->size), PROT_READ | PROT_WRITE, MAP_SHARED, mapping->fd, 0);
+    void* view =
+        ::mmap(nullptr, static_cast<size_t>(mapping->size), PROT_READ | PROT_WRITE, MAP_SHARED, mapping->fd, 0);
     if (view == MAP_FAILED)
         return nullptr;
     if (mapping->view)

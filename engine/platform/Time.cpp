@@ -1,10 +1,9 @@
 #include "engine/platform/Time.h"
 
-#include <time.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <time.h>
 
 namespace platform {
 namespace {

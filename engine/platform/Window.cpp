@@ -5,7 +5,6 @@
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -62,7 +61,7 @@ struct Graveyard {
 } // namespace
 
 HWND CreateWindowEx(uint32_t exStyle, const char* className, const std::string& title, uint32_t style, int32_t x,
-                    int32_t y, int32_t width, int32_t height, HWND parent, uintptr_t controlId, Module* /*instance*/)
+    int32_t y, int32_t width, int32_t height, HWND parent, uintptr_t controlId, Module* /*instance*/)
 {
     auto* w = new Window;
     {
@@ -158,8 +157,9 @@ bool DestroyWindow(HWND hwnd)
     if (under)
         RenderPicture(under); // without the strip
     for (auto& [id, q] : Queues()) {
-        q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [hwnd](const Msg& m) { return m.hwnd == hwnd; }),
-                       q.posted.end());
+        q.posted.erase(
+            std::remove_if(q.posted.begin(), q.posted.end(), [hwnd](const Msg& m) { return m.hwnd == hwnd; }),
+            q.posted.end());
         for (auto it = q.sent.begin(); it != q.sent.end();) {
             if ((*it)->msg.hwnd == hwnd) {
                 (*it)->done = true;

@@ -105,9 +105,8 @@ bool UnregisterClass(const char* className);
 // returns. A top-level window (no parent, not WS_CHILD) gets a hidden SDL
 // window of its client size, shown when WS_VISIBLE is in the style. Null when
 // the class is unknown or SDL cannot make the window.
-HWND CreateWindowEx(uint32_t exStyle, const char* className, const std::string& title, uint32_t style,
-                    int32_t x, int32_t y, int32_t width, int32_t height, HWND parent, uintptr_t controlId,
-                    Module* instance);
+HWND CreateWindowEx(uint32_t exStyle, const char* className, const std::string& title, uint32_t style, int32_t x,
+    int32_t y, int32_t width, int32_t height, HWND parent, uintptr_t controlId, Module* instance);
 // Sends WM_DESTROY to the window and then to its children, which are
 // destroyed with it; messages still queued for them are dropped.
 bool DestroyWindow(HWND hwnd);
@@ -132,13 +131,12 @@ bool SetWindowExStyle(HWND hwnd, uint32_t exStyle);
 // Adds the emulated frame for a style: a 3-pixel border on each side for
 // WS_DLGFRAME or WS_THICKFRAME (1 for WS_BORDER alone), a 19-pixel caption
 // for WS_CAPTION and a 19-pixel menu bar when hasMenu.
-bool AdjustWindowRectEx(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, uint32_t style,
-                        bool hasMenu, uint32_t exStyle);
+bool AdjustWindowRectEx(
+    int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, uint32_t style, bool hasMenu, uint32_t exStyle);
 
 // Position and size of the outer rectangle. insertAfter HWND_TOPMOST or
 // HWND_NOTOPMOST sets or clears WS_EX_TOPMOST.
-bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height,
-                  uint32_t flags);
+bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags);
 bool GetWindowRect(HWND hwnd, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 // The client rectangle, (0, 0, width, height).
 bool GetClientRect(HWND hwnd, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
@@ -175,8 +173,8 @@ bool EndPaint(HWND hwnd, const PaintInfo* paint);
 // it. bpp 15 (5-5-5), 16 (5-6-5), 24 (B, G, R) or 32 (B, G, R, x); the rectangle is in
 // client coordinates and is clipped to the client area. False for a child
 // window, an unknown depth or a window without picture.
-bool PresentToWindow(HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, int32_t x, int32_t y,
-                     int32_t width, int32_t height);
+bool PresentToWindow(
+    HWND hwnd, const void* pixels, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width, int32_t height);
 // A device context for drawing into the window's client picture with
 // BitBlt; null for a child window or a window without picture. What was
 // copied into it is shown once, at ReleaseDC. BeginPaint hands out such a

@@ -1,5 +1,4 @@
 #include "engine/platform/Window.h"
-
 #include "engine/platform/WindowInternal.h"
 
 #include <mutex>
@@ -35,8 +34,8 @@ bool InsideClient(const Window* w, int32_t x, int32_t y)
 
 } // namespace windowing
 
-bool AdjustWindowRectEx(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, uint32_t style, bool hasMenu,
-                        uint32_t /*exStyle*/)
+bool AdjustWindowRectEx(
+    int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, uint32_t style, bool hasMenu, uint32_t /*exStyle*/)
 {
     if (!left || !top || !right || !bottom)
         return false;

@@ -140,8 +140,8 @@ void DrawCaptionStrips(Window* top);
 
 void RenderPicture(Window* w);
 void Present(Window* w);
-bool CopyToPicture(Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width,
-                   int32_t height);
+bool CopyToPicture(
+    Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width, int32_t height);
 // Gives the picture cw x ch pixels (what overlaps is kept, the rest is 0)
 // and the renderer a texture of that size.
 void ResizePicture(Window* w, int32_t cw, int32_t ch);

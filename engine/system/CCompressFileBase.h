@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/system/CFileBase.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/system/CFileBase.h"
 
 // A read-only body that holds the whole decoded file in memory. Positions are
 // not clamped by Seek; a read from a position outside 0..size reads nothing.

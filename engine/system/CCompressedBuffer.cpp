@@ -82,7 +82,7 @@ bool CCompressedBuffer::Unpack()
     ScrambleHead(m_PackedIn, length);
     const uint8_t* trailer = m_PackedIn + length - 4;
     uint32_t plain = static_cast<uint32_t>(trailer[0]) | (static_cast<uint32_t>(trailer[1]) << 8) |
-                     (static_cast<uint32_t>(trailer[2]) << 16) | (static_cast<uint32_t>(trailer[3]) << 24);
+        (static_cast<uint32_t>(trailer[2]) << 16) | (static_cast<uint32_t>(trailer[3]) << 24);
     uint64_t limit = static_cast<uint64_t>(length - 4) * kMaxInflateRatio + kInflateMargin;
     if (plain > limit)
         return false;

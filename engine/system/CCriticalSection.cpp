@@ -33,8 +33,7 @@ int32_t CCriticalSection::GetCount()
     return m_Count;
 }
 
-CCriticalLock::CCriticalLock(ILock* lock)
-    : m_Lock(lock)
+CCriticalLock::CCriticalLock(ILock* lock) : m_Lock(lock)
 {
     if (m_Lock)
         m_Lock->Enter();

@@ -1,10 +1,10 @@
 #include "engine/system/CCsvReader.h"
 
-#include <new>
-#include <utility>
-
 #include "engine/system/CFile.h"
 #include "engine/system/StringUtil.h"
+
+#include <new>
+#include <utility>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "engine/system/CFile.h"
 
-#include <atomic>
-
 #include "engine/platform/FileSystem.h"
 #include "engine/system/CNormalFile.h"
 #include "engine/system/CZipArchiveFile.h"
 #include "engine/system/CZipSingleFile.h"
 #include "engine/system/PakArchive.h"
 #include "engine/system/StringUtil.h"
+
+#include <atomic>
 
 namespace {
 
@@ -65,7 +65,8 @@ int32_t CFile::LoadFromCdRom(const std::string& path)
     if (s_CdRomTablePending) {
         s_CdRomTablePending = false;
         for (int i = 0; i < 26; ++i)
-            s_CdRomDrives[i] = platform::GetDriveType(DriveRoot(static_cast<char>('A' + i))) == platform::DriveType::CdRom;
+            s_CdRomDrives[i] =
+                platform::GetDriveType(DriveRoot(static_cast<char>('A' + i))) == platform::DriveType::CdRom;
     }
     char letter = s_LastCdRomDrive ? s_LastCdRomDrive : 'A';
     for (int pass = 0; pass < 26; ++pass) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/system/CFileBase.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "engine/system/CFileBase.h"
 
 // The file front: owns one body that does the work. Load finds a file as a
 // loose file, a single-file .pak archive or an entry of the nearest folder

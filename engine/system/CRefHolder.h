@@ -39,22 +39,17 @@ template <class T>
 class CRefHandle {
 public:
     CRefHandle() = default;
-    explicit CRefHandle(T* obj)
-        : m_Holder(new CRefHolder<T>)
+    explicit CRefHandle(T* obj) : m_Holder(new CRefHolder<T>)
     {
         m_Holder->AddRef();
         m_Holder->Reset(obj);
     }
-    CRefHandle(const CRefHandle& other)
-        : m_Holder(other.m_Holder)
+    CRefHandle(const CRefHandle& other) : m_Holder(other.m_Holder)
     {
         if (m_Holder)
             m_Holder->AddRef();
     }
-    CRefHandle(CRefHandle&& other) noexcept
-        : m_Holder(std::exchange(other.m_Holder, nullptr))
-    {
-    }
+    CRefHandle(CRefHandle&& other) noexcept : m_Holder(std::exchange(other.m_Holder, nullptr)) {}
     CRefHandle& operator=(CRefHandle other) noexcept
     {
         std::swap(m_Holder, other.m_Holder);

@@ -1,13 +1,13 @@
 #include "engine/system/CValueFile.h"
 
-#include <cstring>
-#include <new>
-#include <vector>
-
 #include "engine/platform/FileSystem.h"
 #include "engine/system/CCompressedBuffer.h"
 #include "engine/system/CNormalFile.h"
 #include "engine/system/StringUtil.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/platform/FileSystem.h"
+
 #include <cstdint>
 #include <string>
-
-#include "engine/platform/FileSystem.h"
 
 // A thin file handle that reads and writes exactly the requested number of
 // bytes or fails, with up to five attempts. Every operation on a closed

@@ -1,20 +1,20 @@
 #include "engine/system/CZipArchiveFile.h"
 
+#include "engine/system/CNormalFile.h"
+#include "engine/system/PakArchive.h"
+#include "engine/system/StringUtil.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
-
-#include "engine/system/CNormalFile.h"
-#include "engine/system/PakArchive.h"
-#include "engine/system/StringUtil.h"
 
 namespace {
 
 uint32_t ReadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+        (static_cast<uint32_t>(p[3]) << 24);
 }
 
 } // namespace

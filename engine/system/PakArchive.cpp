@@ -1,18 +1,18 @@
 #include "engine/system/PakArchive.h"
 
-#include <cstring>
-
 #include "engine/system/CCompressedBuffer.h"
 #include "engine/system/CFile.h"
 #include "engine/system/CNormalFile.h"
 #include "engine/system/StringUtil.h"
+
+#include <cstring>
 
 namespace {
 
 uint32_t ReadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+        (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void AppendU32(std::vector<uint8_t>& out, uint32_t v)
@@ -168,8 +168,8 @@ bool BuildFolderPak(const std::vector<PakEntry>& entries, int level, std::vector
     return true;
 }
 
-bool BuildSinglePak(const std::string& storedName, const std::vector<uint8_t>& data, int level,
-                    std::vector<uint8_t>& out)
+bool BuildSinglePak(
+    const std::string& storedName, const std::vector<uint8_t>& data, int level, std::vector<uint8_t>& out)
 {
     std::vector<uint8_t> payload;
     if (!ValidStoredName(storedName) || !PackPayload(data, level, payload))

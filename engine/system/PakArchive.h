@@ -37,12 +37,12 @@ bool LocateSinglePak(const std::string& path);
 // given zlib level; false when a payload cannot be packed (empty files are
 // not stored: a compressed block needs data) or a name is too long.
 struct PakEntry {
-    std::string name;  // stored name, '\' between components
+    std::string name; // stored name, '\' between components
     std::vector<uint8_t> data;
 };
 bool BuildFolderPak(const std::vector<PakEntry>& entries, int level, std::vector<uint8_t>& out);
-bool BuildSinglePak(const std::string& storedName, const std::vector<uint8_t>& data, int level,
-                    std::vector<uint8_t>& out);
+bool BuildSinglePak(
+    const std::string& storedName, const std::vector<uint8_t>& data, int level, std::vector<uint8_t>& out);
 
 // Reads the entry names of a folder archive's index in order; false when the
 // file is not a folder archive or its index is broken.

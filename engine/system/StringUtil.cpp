@@ -1,10 +1,10 @@
 #include "engine/system/StringUtil.h"
 
-#include <vector>
-
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Process.h"
 #include "engine/platform/Time.h"
+
+#include <vector>
 
 namespace {
 

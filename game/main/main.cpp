@@ -142,9 +142,12 @@ public:
     IScene* Create(int id) override
     {
         switch (id) {
-        case kPictureScene: return new PictureScene(m_Devices);
-        case kCalledScene: return new CalledScene(m_Devices);
-        default: return nullptr;
+        case kPictureScene:
+            return new PictureScene(m_Devices);
+        case kCalledScene:
+            return new CalledScene(m_Devices);
+        default:
+            return nullptr;
         }
     }
     void Release(IScene* scene) override { delete scene; }

@@ -4,9 +4,8 @@
 #include "engine/framework/CThreadRegistry.h"
 #include "engine/framework/CWindowDesc.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 // Runs a test body on the application thread of a real application whose
 // 800x600 window exists; the application ends when the body returns.

@@ -8,9 +8,8 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

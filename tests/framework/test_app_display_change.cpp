@@ -8,7 +8,6 @@
 #include "tests/framework/WindowOnlyApp.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ public:
     bool SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int32_t rate) override
     {
         calls.push_back("mode " + std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bpp) +
-                        " " + std::to_string(rate));
+            " " + std::to_string(rate));
         return !failMode;
     }
     bool RestoreDisplayMode() override

@@ -7,16 +7,24 @@
 #include "tests/framework/WindowOnlyApp.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {
 
 // Distinct fake pointers; CAppManager never dereferences main, screen or
 // sound holder.
-CAppMain* FakeMain(int i) { return reinterpret_cast<CAppMain*>(0x1000 + i * 16); }
-CScreenBuffer* FakeScreen(int i) { return reinterpret_cast<CScreenBuffer*>(0x2000 + i * 16); }
-CDirectSoundHolder* FakeHolder(int i) { return reinterpret_cast<CDirectSoundHolder*>(0x3000 + i * 16); }
+CAppMain* FakeMain(int i)
+{
+    return reinterpret_cast<CAppMain*>(0x1000 + i * 16);
+}
+CScreenBuffer* FakeScreen(int i)
+{
+    return reinterpret_cast<CScreenBuffer*>(0x2000 + i * 16);
+}
+CDirectSoundHolder* FakeHolder(int i)
+{
+    return reinterpret_cast<CDirectSoundHolder*>(0x3000 + i * 16);
+}
 
 TEST(AppManager, ThreadWithoutRecordOrWithoutAppHasNoWindow)
 {

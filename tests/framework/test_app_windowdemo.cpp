@@ -1,16 +1,14 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -47,8 +45,9 @@ TEST(AppWindowDemo, OpensAnswersCloseAndShutsDownInOrderUnderX)
     // Leak checks stay with the headless tests: the X and GL client
     // libraries keep allocations of their own until exit.
     std::string out = RunCommand("env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 "
-                                 "timeout 60 " + XvfbRun() + " " + DemoPath().string() + " close fullscreen 2>/dev/null",
-                          &status);
+                                 "timeout 60 " +
+            XvfbRun() + " " + DemoPath().string() + " close fullscreen 2>/dev/null",
+        &status);
     EXPECT_EQ(status, 0) << out;
     // "running" comes from the main thread once the window exists, so it
     // may come before or after the application thread's first line.
@@ -85,8 +84,8 @@ TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
     fs::copy_file(DemoPath(), dir / "a" / "windowdemo", fs::copy_options::overwrite_existing);
     fs::copy_file(DemoPath(), dir / "b" / "windowdemo", fs::copy_options::overwrite_existing);
     // The holder keeps its mutex until its standard input closes.
-    FILE* holder = ::popen(((dir / "a" / "windowdemo").string() + " instance hold > " +
-                            (dir / "held").string()).c_str(), "w");
+    FILE* holder =
+        ::popen(((dir / "a" / "windowdemo").string() + " instance hold > " + (dir / "held").string()).c_str(), "w");
     ASSERT_NE(holder, nullptr);
     for (int i = 0; i < 500; ++i) {
         std::ifstream in(dir / "held");

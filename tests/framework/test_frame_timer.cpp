@@ -1,7 +1,6 @@
 #include "engine/framework/CFrameProfiler.h"
 #include "engine/framework/CFrameTimer.h"
 #include "engine/graphics/CDirtyRectList.h"
-
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -156,14 +155,16 @@ TEST(FrameProfiler, AveragesEverySixteenthFrameAndListsDirtyRects)
         ASSERT_TRUE(profiler.UpdateInfoText(text));
         profiler.StartFrame();
     }
-    EXPECT_EQ(text, "FPS :  0 / 60\nMSG   :     0mSec\nMOVE  :     0mSec\nDRAW  :     0mSec\nSLEEP :     0mSec\nFRAME :     0mSec");
+    EXPECT_EQ(text,
+        "FPS :  0 / 60\nMSG   :     0mSec\nMOVE  :     0mSec\nDRAW  :     0mSec\nSLEEP :     0mSec\nFRAME :     0mSec");
     profiler.BeginMove();
     clock.Advance(4);
     profiler.EndMove();
     clock.Advance(16);
     ASSERT_TRUE(profiler.UpdateInfoText(text));
     // 16 frames of 20 ms: 50 fps shown, 4 ms of move each.
-    EXPECT_EQ(text, "FPS : 50 / 60\nMSG   :     0mSec\nMOVE  :     4mSec\nDRAW  :     0mSec\nSLEEP :     0mSec\nFRAME :    20mSec");
+    EXPECT_EQ(text,
+        "FPS : 50 / 60\nMSG   :     0mSec\nMOVE  :     4mSec\nDRAW  :     0mSec\nSLEEP :     0mSec\nFRAME :    20mSec");
 
     CDirtyRectList list;
     list.Add(1, 2, 3, 4);

@@ -1,5 +1,4 @@
 #include "AppThread.h"
-
 #include "engine/framework/CKeyboard.h"
 #include "engine/framework/CMouse.h"
 #include "engine/platform/Window.h"
@@ -7,7 +6,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

@@ -9,9 +9,8 @@
 #include "engine/platform/Com.h"
 #include "engine/platform/Process.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ TEST(ProgramInstance, SplitsTheCommandLine)
         {"empty", "", {}},
         {"one word", "game.exe", {"game.exe"}},
         {"quoted path with space", "\"C:\\My Game\\game.exe\" SCRIPT_TOOL_EXECUTE",
-         {"C:\\My Game\\game.exe", "SCRIPT_TOOL_EXECUTE"}},
+            {"C:\\My Game\\game.exe", "SCRIPT_TOOL_EXECUTE"}},
         {"double space gives an empty word", "game.exe  word", {"game.exe", "", "word"}},
         {"trailing space gives none", "a b ", {"a", "b"}},
         {"leading space gives an empty first word", " a", {"", "a"}},
@@ -88,7 +87,7 @@ void CheckShutdownOrder()
 {
     // Threads have ended and the flag is down, the instance still current.
     g_HookSawOrder = g_WorkerDone && CThreadRegistry::Get().GetCount() == 0 && !CProgramInstance::Exists() &&
-                     CProgramInstance::GetShowCommand() == 7;
+        CProgramInstance::GetShowCommand() == 7;
 }
 
 TEST(ProgramInstance, DestructorWaitsForThreadsBeforeTheShutdownHooks)
@@ -108,8 +107,8 @@ TEST(ProgramInstance, AccessorsLiveWithTheInstance)
     EXPECT_FALSE(CProgramInstance::Exists());
     EXPECT_EQ(CProgramInstance::GetArgumentCount(), 0u);
     EXPECT_EQ(CProgramInstance::GetArgument(0), "");
-    char* argv[] = {const_cast<char*>("/opt/my game/game"), const_cast<char*>("SCRIPT_TOOL_EXECUTE"),
-                    const_cast<char*>("")};
+    char* argv[] = {
+        const_cast<char*>("/opt/my game/game"), const_cast<char*>("SCRIPT_TOOL_EXECUTE"), const_cast<char*>("")};
     platform::SetProcessArguments(3, argv);
     const char* cmd = "SCRIPT_TOOL_EXECUTE";
     const uint32_t controlsBefore = platform::GetInitCommonControlsCalls();
@@ -132,7 +131,10 @@ TEST(ProgramInstance, AccessorsLiveWithTheInstance)
 }
 
 int g_HookRuns = 0;
-void CountHook() { ++g_HookRuns; }
+void CountHook()
+{
+    ++g_HookRuns;
+}
 
 TEST(ProgramHooks, EachListRunsOnceAndEmpties)
 {

@@ -1,8 +1,7 @@
 #include "engine/framework/CSceneControl.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,10 @@ struct Trace {
 
 class LoggingScene : public IScene {
 public:
-    LoggingScene(Trace& trace, int id, int serial) : m_Trace(trace), m_Name(std::to_string(id) + "#" + std::to_string(serial)) {}
+    LoggingScene(Trace& trace, int id, int serial)
+        : m_Trace(trace), m_Name(std::to_string(id) + "#" + std::to_string(serial))
+    {
+    }
     int Init() override { return Log("init", onInit); }
     int Move() override { return Log("move", onMove) + 10; }
     int Draw() override { return Log("draw", nullptr) + 20; }
@@ -177,7 +179,7 @@ TEST(SceneControl, KeptSceneReplacedInTheSameFrameIsReleased)
     f.control.CallKeep(2);
     f.control.Update();
     f.trace.Take();
-    f.control.Return(); // takes the kept 1 off the stack...
+    f.control.Return();  // takes the kept 1 off the stack...
     f.control.Change(4); // ...and is replaced before it applies
     EXPECT_EQ(f.trace.Take(), "release");
     f.control.Update();

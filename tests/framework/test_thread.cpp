@@ -3,10 +3,9 @@
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {

@@ -1,9 +1,7 @@
 #include "engine/framework/CTimerThread.h"
-
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -203,7 +202,7 @@ TEST(FrameWindow, OnlyTheFirstEraseErases)
     window.AddMessageListener(&rec);
     CWindowDesc d;
     d.wc.className = "TestFrameErase";
-    d.wc.background = 0x0000FF; // red
+    d.wc.background = 0x0000FF;    // red
     ASSERT_TRUE(window.Create(d)); // shows and paints: the first erase
     EXPECT_EQ(rec.Count(WM_ERASEBKGND), 1);
     uint32_t rgb = 0;

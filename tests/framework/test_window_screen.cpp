@@ -1,5 +1,4 @@
 #include "AppThread.h"
-
 #include "engine/framework/CPaintScreen.h"
 #include "engine/framework/CWindowScreen.h"
 #include "engine/platform/Gdi.h"
@@ -8,9 +7,8 @@
 #include "tests/support/RectCompare.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -85,7 +84,7 @@ bool FindColourBars(const Shot& shot, int32_t* left, int32_t* top)
             bool match = true;
             for (int k = 0; k < 8 && match; ++k) {
                 match = shot.At(x + 100 * k, y) == bars[k] && shot.At(x + 100 * k + 99, y + 399) == bars[k] &&
-                        (x == 0 || k != 0 || shot.At(x - 1, y) != bars[0]);
+                    (x == 0 || k != 0 || shot.At(x - 1, y) != bars[0]);
             }
             if (match && (y == 0 || shot.At(x, y - 1) != bars[0])) {
                 *left = x;
@@ -103,12 +102,11 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
 {
     ASSERT_TRUE(fs::exists(ProgramPath()));
     int status = 0;
-    std::string out = RunCommand("SDL_VIDEODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 timeout 60 " + ProgramPath().string() +
-                                     " --frames 30",
-                                 &status);
+    std::string out = RunCommand(
+        "SDL_VIDEODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 timeout 60 " + ProgramPath().string() + " --frames 30",
+        &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "velkaro: 30 frames\n");
-
 
     if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or xwd not installed";
@@ -118,10 +116,9 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
     // Leak checks stay with the headless tests: the X client libraries keep
     // allocations of their own until exit.
     const std::string script = "env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 " +
-                               ProgramPath().string() + " --frames 300 & pid=$!; sleep 2; xwd -root -silent -out " +
-                               shotPath.string() + "; wait $pid";
-    out = RunCommand("timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' sh -c '" + script + "' 2>&1",
-                                 &status);
+        ProgramPath().string() + " --frames 300 & pid=$!; sleep 2; xwd -root -silent -out " + shotPath.string() +
+        "; wait $pid";
+    out = RunCommand("timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' sh -c '" + script + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     Shot shot;
     ASSERT_TRUE(ReadXwd(shotPath, &shot)) << out;

@@ -3,11 +3,10 @@
 #include "engine/platform/Gdi.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
+#include <png.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,8 +52,8 @@ struct BmpDesc {
     uint32_t biSize = 40;
     uint32_t offBits = 54;
     size_t gap = 0;
-    Bytes palette;  // 8 bits: up to 1024 bytes (B, G, R, 0 per entry)
-    Bytes pixels;   // the stored rows, bottom row first
+    Bytes palette; // 8 bits: up to 1024 bytes (B, G, R, 0 per entry)
+    Bytes pixels;  // the stored rows, bottom row first
 };
 
 inline BmpDesc Bmp(int32_t width, int32_t height, uint16_t bpp, Bytes pixels)
@@ -99,8 +98,8 @@ struct PngDesc {
     bool interlaced = false;
     std::vector<Bytes> rows;
     std::vector<png_color> palette;
-    Bytes transparency;  // tRNS alpha per palette entry
-    bool keyed = false;  // tRNS colour key of a grey or colour image
+    Bytes transparency; // tRNS alpha per palette entry
+    bool keyed = false; // tRNS colour key of a grey or colour image
     png_color_16 key{};
 };
 

@@ -3,9 +3,8 @@
 #include "engine/graphics/CLogCounter.h"
 #include "engine/graphics/CSineCounter.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,19 +97,19 @@ TEST(Counters, Stepping)
         counter->Set(0, 1000, 10);
         EXPECT_EQ(counter->GetFrom(), 0) << name;
         EXPECT_EQ(counter->GetTo(), 1000) << name;
-        counter->Prev();  // at the start: nothing
+        counter->Prev(); // at the start: nothing
         EXPECT_EQ(counter->GetStep(), 0) << name;
         EXPECT_EQ(counter->Get(), 0) << name;
-        counter->SetStep(-3);  // the size of the step
+        counter->SetStep(-3); // the size of the step
         EXPECT_EQ(counter->GetStep(), 3) << name;
         EXPECT_EQ(counter->Get(), counter->Value(3)) << name;
         counter->Prev();
         EXPECT_EQ(counter->GetStep(), 2) << name;
-        counter->SetStep(40);  // held to the end
+        counter->SetStep(40); // held to the end
         EXPECT_EQ(counter->GetStep(), 10) << name;
         EXPECT_TRUE(counter->IsAtEnd()) << name;
         EXPECT_EQ(counter->Get(), 1000) << name;
-        counter->Next();  // at the end: nothing
+        counter->Next(); // at the end: nothing
         EXPECT_EQ(counter->GetStep(), 10) << name;
 
         // Set restarts at step 0.

@@ -5,7 +5,6 @@
 #include "engine/pixel/CRuleMask.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -22,7 +21,7 @@ public:
 };
 
 constexpr COLORREF kBlack = 0x000000;
-constexpr COLORREF kBlue = 0xFF0000;  // COLORREF blue: pixel value 0x0000FF
+constexpr COLORREF kBlue = 0xFF0000; // COLORREF blue: pixel value 0x0000FF
 
 class CrossFade : public ::testing::Test {
 protected:
@@ -75,8 +74,8 @@ TEST_F(CrossFade, TwentyFramesEndOnTheNewPicture)
         if (frame == 10) {
             // Progress 512 on the plain path: weight 128, each byte
             // 127 * old / 255 + 128 * new / 255.
-            EXPECT_EQ(At(1, 0), 0x008008u);  // 0x000000 to 0x00FF10
-            EXPECT_EQ(At(0, 0), 0x0F9F2Fu);  // 0x204060 to 0x00FF00
+            EXPECT_EQ(At(1, 0), 0x008008u); // 0x000000 to 0x00FF10
+            EXPECT_EQ(At(0, 0), 0x0F9F2Fu); // 0x204060 to 0x00FF00
         }
     }
     EXPECT_EQ(screen.progresses, want);
@@ -120,7 +119,7 @@ TEST_F(CrossFade, RuleMaskKind)
     ASSERT_TRUE(TransitionRuleMask.CreateFromSurface(&picture, 0, 0));
     TransitionRuleMask.SetSoftness(0);
     fade.Start(2, 4);
-    Frame(kBlue);  // progress 256: F = 64, levels below 64 finished
+    Frame(kBlue); // progress 256: F = 64, levels below 64 finished
     EXPECT_EQ(At(3, 0), 0x0000FFu);
     EXPECT_EQ(At(4, 0), 0u);
     for (int frame = 2; frame <= 4; ++frame)
@@ -165,7 +164,7 @@ TEST_F(CrossFade, RenderToAnotherSurface)
     ASSERT_EQ(other.progresses.size(), 1u);
     EXPECT_EQ(other.progresses[0], 512);
     EXPECT_EQ(other.GetPixel(3, 2), 0x000080u);
-    EXPECT_EQ(At(0, 0), 0u);  // the source is untouched
+    EXPECT_EQ(At(0, 0), 0u); // the source is untouched
 }
 
 TEST(CrossFadeIdle, WithoutASource)

@@ -3,7 +3,6 @@
 #include "engine/graphics/CMemorySurface.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,8 +23,8 @@ std::string Show(const std::vector<RECT>& rects)
 {
     std::string s;
     for (const RECT& r : rects)
-        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
-            + std::to_string(r.bottom) + ")";
+        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom) + ")";
     return s;
 }
 
@@ -47,8 +46,7 @@ TEST(DirtyRectList, AddingFollowsTheMergeAndCollapseRules)
         {"shared corner merges", false, {{0, 0, 10, 10}, {10, 10, 20, 20}}, {{0, 0, 20, 20}}, false},
         {"a gap keeps two", false, {{0, 0, 10, 10}, {11, 0, 20, 10}}, {{0, 0, 10, 10}, {11, 0, 20, 10}}, false},
         {"contained is dropped", false, {{0, 0, 10, 10}, {2, 2, 4, 4}}, {{0, 0, 10, 10}}, false},
-        {"empty and inverted are dropped", false, {{5, 5, 5, 9}, {9, 9, 3, 3}, {1, 1, 2, 2}}, {{1, 1, 2, 2}},
-            false},
+        {"empty and inverted are dropped", false, {{5, 5, 5, 9}, {9, 9, 3, 3}, {1, 1, 2, 2}}, {{1, 1, 2, 2}}, false},
         {"a bridge joins both sides", false, {{0, 0, 10, 10}, {30, 0, 40, 10}, {8, 0, 32, 10}}, {{0, 0, 40, 10}},
             false},
         {"a bridge to a later entry pulls in an earlier one", false,
@@ -56,15 +54,12 @@ TEST(DirtyRectList, AddingFollowsTheMergeAndCollapseRules)
         {"four separate stay", false, {{0, 0, 1, 1}, {10, 0, 11, 1}, {20, 0, 21, 1}, {30, 0, 31, 1}},
             {{0, 0, 1, 1}, {10, 0, 11, 1}, {20, 0, 21, 1}, {30, 0, 31, 1}}, false},
         {"a fifth collapses to the bounding box", false,
-            {{0, 0, 1, 1}, {10, 0, 11, 1}, {20, 0, 21, 1}, {30, 0, 31, 1}, {40, 50, 41, 51}}, {{0, 0, 41, 51}},
-            false},
+            {{0, 0, 1, 1}, {10, 0, 11, 1}, {20, 0, 21, 1}, {30, 0, 31, 1}, {40, 50, 41, 51}}, {{0, 0, 41, 51}}, false},
         {"a fifth with a clip makes all dirty", true,
-            {{0, 0, 1, 1}, {10, 0, 11, 1}, {20, 0, 21, 1}, {30, 0, 31, 1}, {40, 50, 41, 51}}, {{0, 0, 800, 600}},
-            true},
+            {{0, 0, 1, 1}, {10, 0, 11, 1}, {20, 0, 21, 1}, {30, 0, 31, 1}, {40, 50, 41, 51}}, {{0, 0, 800, 600}}, true},
         {"areas reaching the clip area make all dirty", true, {{0, 0, 800, 300}, {0, 300, 800, 600}},
             {{0, 0, 800, 600}}, true},
-        {"areas short of the clip area stay", true, {{0, 0, 800, 300}, {0, 299, 800, 599}}, {{0, 0, 800, 599}},
-            false},
+        {"areas short of the clip area stay", true, {{0, 0, 800, 300}, {0, 299, 800, 599}}, {{0, 0, 800, 599}}, false},
         {"one rectangle the size of the clip", true, {{-5, -5, 900, 700}}, {{0, 0, 800, 600}}, true},
         {"outside the clip is dropped", true, {{900, 10, 950, 20}}, {}, false},
         {"straddling the clip is cut", true, {{700, 10, 950, 20}}, {{700, 10, 800, 20}}, false},

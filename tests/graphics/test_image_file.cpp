@@ -5,9 +5,8 @@
 #include "engine/graphics/CSurface.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace graphics_test;
 
@@ -48,11 +47,15 @@ TEST_F(ImageFile, ExtensionPicksTheReader)
     struct Case {
         const char* path;
         bool png;
-        bool opens;  // the file holds a BMP
+        bool opens; // the file holds a BMP
     };
     const Case cases[] = {
-        {"a.bmp", false, true}, {"b.PNG", true, false}, {"c.Png", true, false}, {"noext", false, true},
-        {"e.jpg", false, true}, {"dir.png\\f.bmp", false, true},
+        {"a.bmp", false, true},
+        {"b.PNG", true, false},
+        {"c.Png", true, false},
+        {"noext", false, true},
+        {"e.jpg", false, true},
+        {"dir.png\\f.bmp", false, true},
     };
     for (const Case& c : cases) {
         WriteFile(c.path, bmp);
@@ -99,8 +102,8 @@ TEST_F(ImageFile, PixelDataFollowsTheInfoHeaderNotTheOffset)
         BmpDesc desc;
         Bytes first;
     };
-    const Case cases[] = {{"bfOffBits 60", moved, {1, 2, 3}}, {"biSize 108", v4, {4, 5, 6}},
-        {"8 bits, biSize 44", eight, {7, 8, 9}}};
+    const Case cases[] = {
+        {"bfOffBits 60", moved, {1, 2, 3}}, {"biSize 108", v4, {4, 5, 6}}, {"8 bits, biSize 44", eight, {7, 8, 9}}};
     for (const Case& c : cases) {
         WriteFile("x.bmp", MakeBmp(c.desc));
         CBmpImageReader reader;
@@ -172,7 +175,7 @@ TEST_F(ImageFile, ShortPixelDataLeavesTheRestZero)
         const char* name;
         uint16_t bpp;
         Bytes stored;
-        Bytes expected;  // the reader's buffer
+        Bytes expected; // the reader's buffer
     };
     const Case cases[] = {
         {"24 bits", 24, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -220,8 +223,8 @@ TEST_F(ImageFile, SurfaceLoadConvertsBottomRowToTopRow)
     WriteFile("img.bmp", MakeBmp(Bmp(3, 2, 24, Rows24(3, 2))));
     struct Case {
         int32_t bpp;
-        uint32_t topLeft;   // GetPixel(0, 0): image row 1, x 0
-        uint32_t bottomRight;  // GetPixel(2, 1): image row 0, x 2
+        uint32_t topLeft;     // GetPixel(0, 0): image row 1, x 0
+        uint32_t bottomRight; // GetPixel(2, 1): image row 0, x 2
     };
     // Row 1, x 0: B 10, G 100, R 201; row 0, x 2: B 2, G 102, R 200.
     const Case cases[] = {
@@ -303,9 +306,9 @@ TEST_F(ImageFile, PngColourTypesBecomeBottomUpBgr)
     struct Case {
         const char* name;
         PngDesc desc;
-        Bytes topRowPixel0;  // B, G, R of the picture's top-left pixel
+        Bytes topRowPixel0; // B, G, R of the picture's top-left pixel
         bool alpha;
-        uint8_t alpha0;      // the alpha of that pixel
+        uint8_t alpha0; // the alpha of that pixel
     };
     PngDesc palette = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, 1);
     palette.rows = {{1, 0}, {0, 1}};

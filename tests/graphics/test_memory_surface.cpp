@@ -3,9 +3,8 @@
 #include "engine/graphics/CSurfaceRegistry.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace graphics_test;
 
@@ -17,7 +16,13 @@ TEST(MemorySurface, PitchIsRowBytesRoundedUpToFour)
         int32_t pitch;
     };
     const Case cases[] = {
-        {100, 24, 300}, {101, 24, 304}, {3, 15, 8}, {3, 16, 8}, {1, 24, 4}, {5, 32, 20}, {2, 16, 4},
+        {100, 24, 300},
+        {101, 24, 304},
+        {3, 15, 8},
+        {3, 16, 8},
+        {1, 24, 4},
+        {5, 32, 20},
+        {2, 16, 4},
     };
     for (const Case& c : cases) {
         CMemorySurface s;
@@ -63,7 +68,7 @@ TEST(MemorySurface, DesktopDepthAndAlphaPlanePitch)
     s.SetAlphaEnable(true);
     EXPECT_EQ(s.GetBlitType(), 14);
     EXPECT_EQ(s.GetAlphaPitch(), 8);
-    platform::SetDesktopDepth(8);  // refused: the desktop never runs at 8 bits here
+    platform::SetDesktopDepth(8); // refused: the desktop never runs at 8 bits here
     EXPECT_EQ(platform::GetDesktopDepth(), 32);
 }
 

@@ -1,5 +1,4 @@
 #include "engine/pixel/CRuleMask.h"
-
 #include "tests/graphics/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +20,8 @@ TEST_F(RuleMaskFile, LoadsTheBlueOfTheImage)
 {
     // 3 x 2 at 24 bits, bottom row first, rows padded to 12 bytes: blue
     // levels 10, 20, 30 on top and 40, 50, 60 below.
-    WriteFile("rule\\r.bmp", MakeBmp(Bmp(3, 2, 24,
-                                  {40, 1, 2, 50, 3, 4, 60, 5, 6, 0, 0, 0,
-                                   10, 7, 8, 20, 9, 9, 30, 9, 9, 0, 0, 0})));
+    WriteFile("rule\\r.bmp",
+        MakeBmp(Bmp(3, 2, 24, {40, 1, 2, 50, 3, 4, 60, 5, 6, 0, 0, 0, 10, 7, 8, 20, 9, 9, 30, 9, 9, 0, 0, 0})));
     CRuleMask mask;
     mask.SetSoftness(70);
     ASSERT_TRUE(mask.LoadFromFile("rule\\r.bmp", 0, 0));

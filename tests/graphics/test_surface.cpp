@@ -4,9 +4,8 @@
 #include "engine/graphics/CSurfaceRegistry.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using namespace graphics_test;
 
@@ -127,7 +126,7 @@ TEST(SurfacePixels, SetAndGetPerDepth)
     struct Case {
         int32_t bpp;
         uint32_t value;
-        uint32_t stored;  // the raw 16-bit word, 3 bytes or 32-bit value
+        uint32_t stored; // the raw 16-bit word, 3 bytes or 32-bit value
         uint32_t readBack;
     };
     const Case cases[] = {

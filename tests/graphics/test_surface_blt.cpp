@@ -1,11 +1,10 @@
 #include "engine/graphics/CSurface.h"
-#include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/BltClip.h"
+#include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/TransitionClip.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -73,9 +72,8 @@ TEST_F(SurfaceBlt, ModeBlitsAndTheirTwins)
 
     dst.Blt(1, &src, RECT{10, 10, 14, 14}, RECT{0, 0, 4, 4}, RECT{0, 0, 12, 12}, 256, 0);
     EXPECT_TRUE(Equal(dst.blts.back(), RECT{10, 10, 12, 12}));
-    EXPECT_TRUE(
-        Equal(dst.BltGetRect(1, &src, RECT{10, 10, 14, 14}, RECT{0, 0, 4, 4}, RECT{0, 0, 12, 12}, 256, 0),
-            RECT{10, 10, 12, 12}));
+    EXPECT_TRUE(Equal(dst.BltGetRect(1, &src, RECT{10, 10, 14, 14}, RECT{0, 0, 4, 4}, RECT{0, 0, 12, 12}, 256, 0),
+        RECT{10, 10, 12, 12}));
     EXPECT_TRUE(Equal(dst.BltToRectGetRect(0, &src, RECT{12, 12, 20, 20}, 256, 0), RECT{12, 12, 16, 16}));
 
     const size_t told = dst.blts.size();
@@ -107,9 +105,9 @@ TEST(SurfaceBltCopy, DeviceContextSurfacesWithoutSseCopyThroughTheDrawingLayer)
     // 5-5-5 red 31, green 16, blue 1.
     const uint16_t v555 = 31 << 10 | 16 << 5 | 1;
     const Case cases[] = {
-        {0, static_cast<uint16_t>(31 << 11 | 33 << 5 | 1)},  // plain path: converted (green 16 -> 33)
-        {1, static_cast<uint16_t>(31 << 11 | 33 << 5 | 1)},  // MMX without SSE: converted
-        {3, v555},                                           // SSE: rows copied
+        {0, static_cast<uint16_t>(31 << 11 | 33 << 5 | 1)}, // plain path: converted (green 16 -> 33)
+        {1, static_cast<uint16_t>(31 << 11 | 33 << 5 | 1)}, // MMX without SSE: converted
+        {3, v555},                                          // SSE: rows copied
     };
     for (const Case& c : cases) {
         SetCpuFlagsOverride(c.flags);

@@ -95,7 +95,7 @@ TEST_F(SurfaceRegistry, AFailedRestoreReleasesAndDropsTheSurface)
     ASSERT_TRUE(s.Create(2, 2, 32, false));
     s.answer = CountingSurface::Answer::Fail;
     CSurfaceRegistry::RestoreAll(FakeWindow(0xC1));
-    EXPECT_EQ(s.releases, 2);  // the one of Create, the one of the registry
+    EXPECT_EQ(s.releases, 2); // the one of Create, the one of the registry
     EXPECT_FALSE(s.IsCreated());
     CSurfaceRegistry::RestoreAll(FakeWindow(0xC1));
     EXPECT_EQ(s.restores, 1);

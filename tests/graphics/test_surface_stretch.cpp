@@ -3,7 +3,6 @@
 #include "engine/pixel/CBlendTables.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -18,13 +17,13 @@ public:
         int32_t param2;
         RECT touched;
     };
-    void OnBlt(ISurface*, const POINT*, const RECT*, const RECT* clip, int32_t param1, int32_t param2,
-        RECT touched) override
+    void OnBlt(
+        ISurface*, const POINT*, const RECT*, const RECT* clip, int32_t param1, int32_t param2, RECT touched) override
     {
         blts.push_back({*clip, param1, param2, touched});
     }
-    void OnStretchBlt(ISurface*, const RECT*, const RECT*, const RECT* clip, int32_t param1, int32_t param2,
-        RECT touched) override
+    void OnStretchBlt(
+        ISurface*, const RECT*, const RECT*, const RECT* clip, int32_t param1, int32_t param2, RECT touched) override
     {
         stretches.push_back({*clip, param1, param2, touched});
     }
@@ -159,8 +158,8 @@ TEST_F(SurfaceStretch, ModeBlitDefaultsAndChecks)
             ASSERT_EQ(d.GetPixel(x, y), 0u) << x << "," << y;
 
     // The twins with a null source answer nothing.
-    EXPECT_TRUE(Equal(d.BltGetRect(0, nullptr, RECT{0, 0, 5, 5}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 256, 0),
-        RECT{0, 0, 0, 0}));
+    EXPECT_TRUE(Equal(
+        d.BltGetRect(0, nullptr, RECT{0, 0, 5, 5}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 256, 0), RECT{0, 0, 0, 0}));
     EXPECT_TRUE(Equal(d.BltRectGetRect(1, nullptr, RECT{0, 0, 5, 5}, RECT{0, 0, 4, 4}, 256, 0), RECT{0, 0, 0, 0}));
     EXPECT_TRUE(Equal(d.BltToRectGetRect(0, nullptr, RECT{0, 0, 5, 5}, 256, 0), RECT{0, 0, 0, 0}));
 }

@@ -2,7 +2,6 @@
 #include "engine/pixel/CBlendTables.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
@@ -109,12 +108,12 @@ TEST_F(SurfaceTransition, FailedChecksDoNothing)
     EXPECT_TRUE(dst.told.empty());
 
     // The twins check only the two pictures.
-    EXPECT_TRUE(Equal(dst.BltTransitionGetRect(1, &oldS, nullptr, 0, 0, 0, 0, 0, 0, 8, 8, RECT{0, 0, 16, 12}, 0),
-        RECT{0, 0, 0, 0}));
+    EXPECT_TRUE(Equal(
+        dst.BltTransitionGetRect(1, &oldS, nullptr, 0, 0, 0, 0, 0, 0, 8, 8, RECT{0, 0, 16, 12}, 0), RECT{0, 0, 0, 0}));
     EXPECT_TRUE(Equal(dst.BltTransitionAllGetRect(1, nullptr, &newS, 0), RECT{0, 0, 0, 0}));
     EXPECT_TRUE(Equal(dst.BltTransitionClipGetRect(1, &oldS, &newS, RECT{2, 2, 2, 2}, 0), RECT{0, 0, 0, 0}));
-    EXPECT_TRUE(Equal(dst.BltTransitionGetRect(0, &oldS, &newS, 0, 0, 0, 0, 0, 0, 8, 8, RECT{0, 0, 16, 12}, 0),
-        RECT{0, 0, 0, 0}));
+    EXPECT_TRUE(Equal(
+        dst.BltTransitionGetRect(0, &oldS, &newS, 0, 0, 0, 0, 0, 0, 8, 8, RECT{0, 0, 16, 12}, 0), RECT{0, 0, 0, 0}));
 
     // A destination that is not created has no size: nothing happens.
     RecordingSurface empty;

@@ -4,7 +4,6 @@
 #include "engine/pixel/PixelTraits.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {

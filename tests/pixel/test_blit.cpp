@@ -3,19 +3,17 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CBltFunctor.h"
 #include "engine/pixel/CCpuInfo.h"
-
 #include "tests/pixel/PixelReference.h"
 #include "tests/support/TestSurface.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 
 namespace {
 
-using pixel_ref::FormatOf;
 using pixel_ref::Fmt;
+using pixel_ref::FormatOf;
 using pixel_ref::Get16;
 using pixel_ref::Put16;
 using pixel_ref::TableTerm;
@@ -115,8 +113,8 @@ bool IsKey(const Fmt& f, const uint8_t* s, uint32_t key, bool plane)
 }
 
 // One row of the opacity blit as each kind and path defines it.
-void RefRow(const Fmt& f, int kind, bool plane, int a, int path, int w, uint8_t* d, const uint8_t* s,
-    const uint8_t* sa, uint8_t* da, uint32_t key)
+void RefRow(const Fmt& f, int kind, bool plane, int a, int path, int w, uint8_t* d, const uint8_t* s, const uint8_t* sa,
+    uint8_t* da, uint32_t key)
 {
     const int B = f.bytes;
     if (plane) {
@@ -170,7 +168,8 @@ void RefRow(const Fmt& f, int kind, bool plane, int a, int path, int w, uint8_t*
             for (int x = 0; x < w; ++x) {
                 if (x < (w & ~1))
                     for (int i = 0; i < 4; ++i)
-                        d[x * 4 + i] = static_cast<uint8_t>(s[x * 4 + i] + Floor256((d[x * 4 + i] - s[x * 4 + i]) * fac));
+                        d[x * 4 + i] =
+                            static_cast<uint8_t>(s[x * 4 + i] + Floor256((d[x * 4 + i] - s[x * 4 + i]) * fac));
                 else
                     RefBlendPixel(f, d + x * 4, s + x * 4, a);
             }
@@ -270,9 +269,9 @@ TEST_F(Blit, EveryKernelMatchesItsPathsFormula)
                     for (int a : opacities) {
                         for (int w : widths) {
                             const int h = 3;
-                            const std::string name = "bpp " + std::to_string(bpp) + " kind " + std::to_string(kind)
-                                + (plane ? " onto plane" : "") + " path " + std::to_string(path) + " opacity "
-                                + std::to_string(a) + " width " + std::to_string(w);
+                            const std::string name = "bpp " + std::to_string(bpp) + " kind " + std::to_string(kind) +
+                                (plane ? " onto plane" : "") + " path " + std::to_string(path) + " opacity " +
+                                std::to_string(a) + " width " + std::to_string(w);
                             TestSurface src(w + 2, h + 1, bpp, kind);
                             TestSurface dst(w + 3, h + 2, bpp, plane ? 2 : 0);
                             src.colorKey = kind == 1 && bpp == 32 && plane ? 0x00FF00 : 0x20FF40;

@@ -3,13 +3,11 @@
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/pixel/CTransitionFunctor.h"
-
 #include "tests/pixel/PixelReference.h"
 #include "tests/support/TestSurface.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -261,9 +259,9 @@ TEST_F(Rule, WipeMatchesTheRules)
             for (const auto& g : geometry) {
                 for (const auto& p : params) {
                     for (int softness : {0, 100, 255}) {
-                        const std::string name = std::string(g.name) + " bpp " + std::to_string(bpp) + " kind "
-                            + std::to_string(kind) + " alpha " + std::to_string(p.alpha) + " d "
-                            + std::to_string(p.d) + " softness " + std::to_string(softness);
+                        const std::string name = std::string(g.name) + " bpp " + std::to_string(bpp) + " kind " +
+                            std::to_string(kind) + " alpha " + std::to_string(p.alpha) + " d " + std::to_string(p.d) +
+                            " softness " + std::to_string(softness);
                         TestSurface picture = RandomPicture(18, 10, rng);
                         ASSERT_TRUE(BlitRuleMask.CreateFromSurface(&picture, 0, 0));
                         BlitRuleMask.SetSoftness(softness);
@@ -291,10 +289,10 @@ TEST_F(Rule, WipeMatchesTheRules)
                             for (int x = 0; x < 24; ++x) {
                                 const int i = x - g.dst.x, j = y - g.dst.y;
                                 const int sx = g.src.left + i, sy = g.src.top + j;
-                                if (!Inside(x, g.clip.left, g.clip.right) || !Inside(y, g.clip.top, g.clip.bottom)
-                                    || !Inside(sx, std::max<int>(g.src.left, 0), std::min<int>(g.src.right, 22))
-                                    || !Inside(sy, std::max<int>(g.src.top, 0), std::min<int>(g.src.bottom, 12))
-                                    || !Inside(i, 0, 18) || !Inside(j, 0, 10))
+                                if (!Inside(x, g.clip.left, g.clip.right) || !Inside(y, g.clip.top, g.clip.bottom) ||
+                                    !Inside(sx, std::max<int>(g.src.left, 0), std::min<int>(g.src.right, 22)) ||
+                                    !Inside(sy, std::max<int>(g.src.top, 0), std::min<int>(g.src.bottom, 12)) ||
+                                    !Inside(i, 0, 18) || !Inside(j, 0, 10))
                                     continue;
                                 int w = levels[picture.Pixel(i, j)[0]];
                                 if (kind == 2)
@@ -419,8 +417,8 @@ TEST_F(Rule, TransitionMatchesTheRules)
         for (const auto& g : geometry) {
             for (int d : {-1, 0, 1, 256, 512, 777, 1022, 1023, 1024, 4000}) {
                 for (int softness : {0, 60, 255}) {
-                    const std::string name = std::string(g.name) + " bpp " + std::to_string(bpp) + " d "
-                        + std::to_string(d) + " softness " + std::to_string(softness);
+                    const std::string name = std::string(g.name) + " bpp " + std::to_string(bpp) + " d " +
+                        std::to_string(d) + " softness " + std::to_string(softness);
                     // Random levels, or bands of six equal levels, so that
                     // whole steps of eight pixels share a weight.
                     TestSurface picture = RandomPicture(16, 9, rng);
@@ -444,9 +442,9 @@ TEST_F(Rule, TransitionMatchesTheRules)
                         for (int i = 0; i < g.size.cx && i < 16; ++i) {
                             const int x = g.d.x + i, y = g.d.y + j;
                             const int ox = g.o.x + i, oy = g.o.y + j, nx = g.n.x + i, ny = g.n.y + j;
-                            if (!Inside(x, g.clip.left, g.clip.right) || !Inside(y, g.clip.top, g.clip.bottom)
-                                || !Inside(x, 0, 20) || !Inside(y, 0, 12) || !Inside(ox, 0, 18) || !Inside(oy, 0, 12)
-                                || !Inside(nx, 0, 22) || !Inside(ny, 0, 10))
+                            if (!Inside(x, g.clip.left, g.clip.right) || !Inside(y, g.clip.top, g.clip.bottom) ||
+                                !Inside(x, 0, 20) || !Inside(y, 0, 12) || !Inside(ox, 0, 18) || !Inside(oy, 0, 12) ||
+                                !Inside(nx, 0, 22) || !Inside(ny, 0, 10))
                                 continue;
                             FadePixel(f, want.Pixel(x, y), oldS.Pixel(ox, oy), newS.Pixel(nx, ny),
                                 levels[picture.Pixel(i, j)[0]]);
@@ -495,8 +493,8 @@ TEST_F(Rule, TransitionRefusals)
         dst.failLock = c.failDest;
         oldS.failLock = c.failOld;
         newS.failLock = c.failNew;
-        DispatchTransition(2, &dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{6, 6},
-            RECT{0, 0, 6, 6}, 512);
+        DispatchTransition(
+            2, &dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{6, 6}, RECT{0, 0, 6, 6}, 512);
         EXPECT_EQ(dst.Pixel(0, 0)[0], 0) << c.name;
         EXPECT_EQ(dst.locks, dst.unlocks) << c.name;
         EXPECT_EQ(oldS.locks, oldS.unlocks) << c.name;

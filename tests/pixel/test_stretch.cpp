@@ -5,13 +5,11 @@
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/StretchGeometry.h"
 #include "engine/pixel/SurfaceStretch.h"
-
 #include "tests/support/TestSurface.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
@@ -173,14 +171,14 @@ int64_t RefPos(int64_t j, int32_t dStart, int32_t dEnd, int32_t sStart, int32_t 
 {
     const int64_t pos = (j - dStart) * RefStep(int64_t{sEnd} - sStart, int64_t{dEnd} - dStart);
     const int64_t s = sStart + (pos >> 16);
-    const bool visible = cStart <= j && j < cEnd && sStart <= s && s < sEnd && 0 <= j && j < dLimit && 0 <= s
-        && s < sLimit;
+    const bool visible =
+        cStart <= j && j < cEnd && sStart <= s && s < sEnd && 0 <= j && j < dLimit && 0 <= s && s < sLimit;
     return visible ? pos : -1;
 }
 
 // The whole stretch as the rules define it, drawn into want.
-void RefStretch(bool bilinear, TestSurface& want, TestSurface& src, const RECT& dr, const RECT& sr, const RECT& cr,
-    int alpha)
+void RefStretch(
+    bool bilinear, TestSurface& want, TestSurface& src, const RECT& dr, const RECT& sr, const RECT& cr, int alpha)
 {
     const int bpp = src.GetBpp();
     const int B = BytesOf(bpp);
@@ -226,8 +224,8 @@ void RefStretch(bool bilinear, TestSurface& want, TestSurface& src, const RECT& 
             } else {
                 const int fx = static_cast<int>(ax & 0xFFFF), fy = static_cast<int>(ay & 0xFFFF);
                 const int cx = static_cast<int>(sr.left + x0), cy = static_cast<int>(sr.top + y0);
-                const uint8_t* n[4] = {src.Pixel(cx, cy), src.Pixel(cx + 1, cy), src.Pixel(cx, cy + 1),
-                    src.Pixel(cx + 1, cy + 1)};
+                const uint8_t* n[4] = {
+                    src.Pixel(cx, cy), src.Pixel(cx + 1, cy), src.Pixel(cx, cy + 1), src.Pixel(cx + 1, cy + 1)};
                 auto mix = [&](int tl, int tr, int bl, int br) {
                     const int top = tl + (((tr - tl) * fx) >> 16);
                     const int bottom = bl + (((br - bl) * fx) >> 16);
@@ -258,8 +256,8 @@ void RefStretch(bool bilinear, TestSurface& want, TestSurface& src, const RECT& 
                     for (int c = 0; c < 3; ++c)
                         colour[c] = static_cast<uint8_t>(v[c]);
                 if (src.HasAlphaPlane())
-                    sampled = mix(*src.Alpha(cx, cy), *src.Alpha(cx + 1, cy), *src.Alpha(cx, cy + 1),
-                        *src.Alpha(cx + 1, cy + 1));
+                    sampled = mix(
+                        *src.Alpha(cx, cy), *src.Alpha(cx + 1, cy), *src.Alpha(cx, cy + 1), *src.Alpha(cx + 1, cy + 1));
             }
             uint8_t* d = want.Pixel(static_cast<int>(x), static_cast<int>(y));
             if (kind == 1 && keyed)
@@ -321,14 +319,14 @@ void Randomise(TestSurface& s, std::mt19937& rng, uint32_t key)
     for (int y = 0; y < h; ++y) {
         for (int i = 0; i < w * got.Bytes(); ++i)
             if (got.Pixel(0, y)[i] != want.Pixel(0, y)[i] && diffs++ == 0)
-                first = "pixel (" + std::to_string(i / got.Bytes()) + ", " + std::to_string(y) + ") byte "
-                    + std::to_string(i % got.Bytes()) + ": " + std::to_string(got.Pixel(0, y)[i]) + " want "
-                    + std::to_string(want.Pixel(0, y)[i]);
+                first = "pixel (" + std::to_string(i / got.Bytes()) + ", " + std::to_string(y) + ") byte " +
+                    std::to_string(i % got.Bytes()) + ": " + std::to_string(got.Pixel(0, y)[i]) + " want " +
+                    std::to_string(want.Pixel(0, y)[i]);
         if (got.HasAlphaPlane())
             for (int x = 0; x < w; ++x)
                 if (*got.Alpha(x, y) != *want.Alpha(x, y) && diffs++ == 0)
-                    first = "alpha (" + std::to_string(x) + ", " + std::to_string(y) + "): "
-                        + std::to_string(*got.Alpha(x, y)) + " want " + std::to_string(*want.Alpha(x, y));
+                    first = "alpha (" + std::to_string(x) + ", " + std::to_string(y) +
+                        "): " + std::to_string(*got.Alpha(x, y)) + " want " + std::to_string(*want.Alpha(x, y));
     }
     if (!got.CanariesIntact())
         return ::testing::AssertionFailure() << "canary overwritten";
@@ -367,8 +365,8 @@ TEST_F(Stretch, StepsAndSampleColumns)
         {"5 to 5", 5, 5, {0, 1, 2, 3, 4}, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CalcStretchStep(c.srcLen, c.dstLen),
-            static_cast<int32_t>(int64_t{c.srcLen - 1} * 65536 / (c.dstLen - 1)))
+        EXPECT_EQ(
+            CalcStretchStep(c.srcLen, c.dstLen), static_cast<int32_t>(int64_t{c.srcLen - 1} * 65536 / (c.dstLen - 1)))
             << c.name;
         for (bool vertical : {false, true}) {
             const int sw = vertical ? 2 : c.srcLen, sh = vertical ? c.srcLen : 2;
@@ -443,8 +441,15 @@ TEST_F(Stretch, EveryFamilyMatchesTheRules)
         int dstKind;
         bool dstPlane;
     } kinds[] = {
-        {0, 0, false}, {0, 2, true}, {1, 0, false}, {1, 2, true}, {2, 0, false}, {2, 1, true}, {2, 2, true},
-        {2, 3, false}, {3, 0, false},
+        {0, 0, false},
+        {0, 2, true},
+        {1, 0, false},
+        {1, 2, true},
+        {2, 0, false},
+        {2, 1, true},
+        {2, 2, true},
+        {2, 3, false},
+        {3, 0, false},
     };
     std::mt19937 rng(4321);
     for (bool bilinear : {false, true}) {
@@ -452,9 +457,9 @@ TEST_F(Stretch, EveryFamilyMatchesTheRules)
             for (const auto& k : kinds) {
                 for (int alpha : alphas) {
                     for (const auto& g : geometry) {
-                        const std::string name = std::string(bilinear ? "bilinear" : "nearest") + " bpp "
-                            + std::to_string(bpp) + " kinds " + std::to_string(k.srcKind) + "->"
-                            + std::to_string(k.dstKind) + " alpha " + std::to_string(alpha) + " " + g.name;
+                        const std::string name = std::string(bilinear ? "bilinear" : "nearest") + " bpp " +
+                            std::to_string(bpp) + " kinds " + std::to_string(k.srcKind) + "->" +
+                            std::to_string(k.dstKind) + " alpha " + std::to_string(alpha) + " " + g.name;
                         StretchSurface src(g.sw, g.sh, bpp, k.srcKind);
                         StretchSurface dst(g.dw, g.dh, bpp, k.dstKind, k.dstPlane);
                         src.colorKey = bpp == 32 && rng() % 2 ? 0x40A0B0C0u : 0x0020FF40u;
@@ -514,10 +519,10 @@ TEST_F(Stretch, VectorRowsMatchThePlainOnes)
                         for (int variant = 0; variant < 3; ++variant) {
                             const bool prefilled = variant == 1;
                             const bool tight = variant == 2;
-                            const std::string name = std::string(bilinear ? "bilinear" : "nearest") + " bpp "
-                                + std::to_string(bpp) + " kind " + std::to_string(k.srcKind) + "->"
-                                + std::to_string(k.dstKind) + " alpha " + std::to_string(alpha) + " " + g.name
-                                + (prefilled ? ", prefilled" : "") + (tight ? ", rows without padding" : "");
+                            const std::string name = std::string(bilinear ? "bilinear" : "nearest") + " bpp " +
+                                std::to_string(bpp) + " kind " + std::to_string(k.srcKind) + "->" +
+                                std::to_string(k.dstKind) + " alpha " + std::to_string(alpha) + " " + g.name +
+                                (prefilled ? ", prefilled" : "") + (tight ? ", rows without padding" : "");
                             StretchSurface src(g.sw, g.sh, bpp, k.srcKind, false, tight);
                             StretchSurface vector(g.dw, g.dh, bpp, k.dstKind, k.dstPlane, tight);
                             src.colorKey = 0x0020FF40u;
@@ -571,9 +576,8 @@ TEST_F(Stretch, Bilinear24BitExampleAndEdgeRules)
         std::memcpy(src.Pixel(i % 2, i / 2), px[i], 3);
     BltStretchBilinear(&dst, &src, RECT{0, 0, 3, 3}, RECT{0, 0, 2, 2}, RECT{0, 0, 3, 3}, 255, 0);
     const uint8_t want[3][3][3] = {
-        {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}},
-        {{0, 100, 0}, {50, 50, 50}, {200, 0, 0}}, // last column taken whole
-        {{0, 200, 0}, {0, 200, 0}, {0, 0, 200}}, // last row, truncated column
+        {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}}, {{0, 100, 0}, {50, 50, 50}, {200, 0, 0}}, // last column taken whole
+        {{0, 200, 0}, {0, 200, 0}, {0, 0, 200}},                                         // last row, truncated column
     };
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
@@ -600,7 +604,7 @@ TEST_F(Stretch, BilinearWholePixelsKeepTheirSpareBits)
     BltStretchBilinear(&d32, &s32, RECT{0, 0, 3, 3}, RECT{0, 0, 2, 2}, RECT{0, 0, 3, 3}, 255, 0);
     BltStretchBilinear(&d15, &s15, RECT{0, 0, 3, 3}, RECT{0, 0, 2, 2}, RECT{0, 0, 3, 3}, 255, 0);
     EXPECT_EQ(d32.Pixel(1, 1)[3], 0);
-    EXPECT_EQ(d32.Pixel(0, 0)[3], 0); // position 0, 0 is still interpolated
+    EXPECT_EQ(d32.Pixel(0, 0)[3], 0);    // position 0, 0 is still interpolated
     EXPECT_EQ(d32.Pixel(2, 1)[3], 0x7F); // last column
     EXPECT_EQ(d32.Pixel(1, 2)[3], 0x7F); // last row
     EXPECT_EQ(Get16(d15.Pixel(1, 1)) & 0x8000, 0);
@@ -780,7 +784,7 @@ TEST_F(Stretch, DrawStretchFrontEnds)
     // defaults are the whole source and the whole target as the clip.
     const struct {
         const char* name;
-        int form; // 0 DrawStretch, 1 DrawStretchRect, 2 DrawStretchClip
+        int form;  // 0 DrawStretch, 1 DrawStretchRect, 2 DrawStretchClip
         RECT clip; // what the pipeline should be given
     } forms[] = {
         {"DrawStretch", 0, {0, 0, 8, 8}},

@@ -3,13 +3,11 @@
 #include "engine/pixel/CTransitionFunctor.h"
 #include "engine/pixel/CrossFadeKernels.h"
 #include "engine/pixel/TransitionClip.h"
-
 #include "tests/pixel/PixelReference.h"
 #include "tests/support/TestSurface.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -74,8 +72,8 @@ bool SameRect(const RECT& a, const RECT& b)
 
 std::string Str(const RECT& r)
 {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", "
-        + std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+        std::to_string(r.bottom) + ")";
 }
 
 // The multiplying path's mix of one value.
@@ -144,8 +142,7 @@ void FillBytes(TestSurface& s, int w, int h, const std::vector<uint8_t>& pixel)
 
 void CrossFade(TestSurface& dst, TestSurface& oldS, TestSurface& newS, int w, int h, int progress)
 {
-    TransCrossFade(&dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{w, h}, RECT{0, 0, w, h},
-        progress);
+    TransCrossFade(&dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{w, h}, RECT{0, 0, w, h}, progress);
 }
 
 } // namespace
@@ -161,8 +158,8 @@ TEST_F(Transition, CrossFadeMatchesEachPathsFormula)
             for (int progress : progresses) {
                 for (int w : widths) {
                     const int h = 3;
-                    const std::string name = "bpp " + std::to_string(bpp) + " path " + std::to_string(path)
-                        + " progress " + std::to_string(progress) + " width " + std::to_string(w);
+                    const std::string name = "bpp " + std::to_string(bpp) + " path " + std::to_string(path) +
+                        " progress " + std::to_string(progress) + " width " + std::to_string(w);
                     TestSurface dst(w + 3, h + 2, bpp), oldS(w + 2, h + 1, bpp), newS(w + 4, h + 3, bpp);
                     Randomise(dst, rng);
                     Randomise(oldS, rng);
@@ -299,8 +296,8 @@ TEST_F(Transition, CrossFadeRefusals)
             oldS.failLock = c.failOld;
             newS.failLock = c.failNew;
             UsePath(path);
-            DispatchTransition(1, &dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{4, 4},
-                RECT{0, 0, 4, 4}, 512);
+            DispatchTransition(
+                1, &dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{4, 4}, RECT{0, 0, 4, 4}, 512);
             EXPECT_EQ(dst.Pixel(0, 0)[0], 0) << c.name;
             EXPECT_EQ(dst.locks, dst.unlocks) << c.name;
             EXPECT_EQ(oldS.locks, oldS.unlocks) << c.name;
@@ -324,21 +321,18 @@ TEST_F(Transition, ClipCases)
         SIZE wantSize;
     } cases[] = {
         {"inside", {5, 6}, {7, 8}, {9, 10}, {20, 30}, {0, 0, 100, 80}, {5, 6}, {7, 8}, {9, 10}, {20, 30}},
-        {"10 left of the clip", {10, 0}, {0, 0}, {3, 0}, {40, 5}, {20, 0, 100, 80}, {20, 0}, {10, 0}, {13, 0},
-            {30, 5}},
+        {"10 left of the clip", {10, 0}, {0, 0}, {3, 0}, {40, 5}, {20, 0, 100, 80}, {20, 0}, {10, 0}, {13, 0}, {30, 5}},
         {"above the clip", {0, 0}, {0, 0}, {0, 0}, {40, 50}, {0, 15, 100, 80}, {0, 15}, {0, 15}, {0, 15}, {40, 35}},
         {"past the clip's right and bottom", {50, 40}, {0, 0}, {0, 0}, {40, 30}, {0, 0, 70, 60}, {50, 40}, {0, 0},
             {0, 0}, {20, 20}},
         {"old x -5", {10, 0}, {-5, 0}, {20, 0}, {30, 5}, {0, 0, 100, 80}, {15, 0}, {0, 0}, {25, 0}, {25, 5}},
         {"new y -7", {0, 10}, {0, 20}, {0, -7}, {5, 30}, {0, 0, 100, 80}, {0, 17}, {0, 27}, {0, 0}, {5, 23}},
-        {"destination negative", {-4, -3}, {0, 0}, {0, 0}, {10, 10}, {-50, -50, 100, 80}, {0, 0}, {4, 3},
-            {4, 3}, {6, 7}},
-        {"destination narrower", {90, 0}, {0, 0}, {0, 0}, {40, 5}, {0, 0, 200, 200}, {90, 0}, {0, 0}, {0, 0},
-            {10, 5}},
+        {"destination negative", {-4, -3}, {0, 0}, {0, 0}, {10, 10}, {-50, -50, 100, 80}, {0, 0}, {4, 3}, {4, 3},
+            {6, 7}},
+        {"destination narrower", {90, 0}, {0, 0}, {0, 0}, {40, 5}, {0, 0, 200, 200}, {90, 0}, {0, 0}, {0, 0}, {10, 5}},
         {"old picture's right edge", {0, 0}, {100, 0}, {0, 0}, {40, 5}, {0, 0, 100, 80}, {0, 0}, {100, 0}, {0, 0},
             {20, 5}},
-        {"new picture's bottom", {0, 0}, {0, 0}, {0, 95}, {5, 40}, {0, 0, 100, 80}, {0, 0}, {0, 0}, {0, 95},
-            {5, 5}},
+        {"new picture's bottom", {0, 0}, {0, 0}, {0, 95}, {5, 40}, {0, 0, 100, 80}, {0, 0}, {0, 0}, {0, 95}, {5, 5}},
         {"wholly outside", {150, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0, 100, 80}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -358,8 +352,7 @@ TEST_F(Transition, ClipCases)
             ? RECT{c.wantD.x, c.wantD.y, c.wantD.x + c.wantSize.cx, c.wantD.y + c.wantSize.cy}
             : RECT{0, 0, 0, 0};
         EXPECT_TRUE(SameRect(r, want)) << c.name << ": " << Str(r);
-        EXPECT_TRUE(SameRect(CalcTransitionRectOf(&dst, &oldS, &newS, c.d, c.o, c.n, c.size, c.clip), want))
-            << c.name;
+        EXPECT_TRUE(SameRect(CalcTransitionRectOf(&dst, &oldS, &newS, c.d, c.o, c.n, c.size, c.clip), want)) << c.name;
     }
 
     // A clip rect with a negative right empties the size and leaves the points.
@@ -370,11 +363,11 @@ TEST_F(Transition, ClipCases)
     EXPECT_EQ(s.cy, 0);
     EXPECT_EQ(d.x, 3);
     EXPECT_EQ(o.x, 5);
-    EXPECT_TRUE(SameRect(CalcTransitionRect(&dst, &oldS, &newS, POINT{3, 4}, POINT{5, 6}, POINT{7, 8},
-                             SIZE{10, 10}, RECT{-20, 0, -1, 80}),
+    EXPECT_TRUE(SameRect(CalcTransitionRect(&dst, &oldS, &newS, POINT{3, 4}, POINT{5, 6}, POINT{7, 8}, SIZE{10, 10},
+                             RECT{-20, 0, -1, 80}),
         RECT{0, 0, 0, 0}));
-    EXPECT_TRUE(SameRect(CalcTransitionRect(nullptr, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0},
-                             SIZE{10, 10}, RECT{0, 0, 100, 80}),
+    EXPECT_TRUE(SameRect(CalcTransitionRect(nullptr, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{10, 10},
+                             RECT{0, 0, 100, 80}),
         RECT{0, 0, 0, 0}));
 }
 
@@ -421,8 +414,8 @@ TEST_F(Transition, DispatcherKinds)
     TransSurface faded(40, 30, 32);
     functor.DispatchTransition(1, &faded, &oldS, &newS, o, o, o, SIZE{40, 30}, clip, 1024);
     EXPECT_EQ(faded.Pixel(0, 0)[0], 0x44);
-    EXPECT_TRUE(SameRect(functor.GetTransitionRect(1, &faded, &oldS, &newS, o, o, o, SIZE{40, 30}, clip, 0),
-        RECT{0, 0, 40, 30}));
+    EXPECT_TRUE(SameRect(
+        functor.GetTransitionRect(1, &faded, &oldS, &newS, o, o, o, SIZE{40, 30}, clip, 0), RECT{0, 0, 40, 30}));
 
     // A missing picture: nothing drawn, an empty rect told.
     TransSurface lone(40, 30, 32);
@@ -439,8 +432,8 @@ TEST_F(Transition, FullScreenReportsWholeScreen)
     for (int kind = -1; kind <= 34; ++kind) {
         if (kind == 0)
             continue;
-        const RECT r = GetTransitionRect(kind, &dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0},
-            SIZE{800, 600}, RECT{0, 0, 800, 600}, 512);
+        const RECT r = GetTransitionRect(
+            kind, &dst, &oldS, &newS, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{800, 600}, RECT{0, 0, 800, 600}, 512);
         EXPECT_TRUE(SameRect(r, RECT{0, 0, 800, 600})) << kind;
     }
 }

@@ -3,9 +3,8 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Wait.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 using namespace platform;
@@ -89,10 +88,12 @@ TEST(PlatformThread, WaitTimesOutWhileRunningAndPriorityIsBestEffort)
 {
     static std::atomic<bool> release;
     release = false;
-    ThreadHandle* t = StartThread([](void*) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }, nullptr, NewThreadId());
+    ThreadHandle* t = StartThread(
+        [](void*) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        nullptr, NewThreadId());
     EXPECT_EQ(WaitThread(t, 10), kWaitTimeout);
     EXPECT_TRUE(SetThreadPriority(t, kThreadPriorityHighest));
     EXPECT_EQ(GetThreadPriority(t), kThreadPriorityHighest);

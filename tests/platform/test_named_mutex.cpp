@@ -3,9 +3,8 @@
 #include "engine/platform/Wait.h"
 #include "engine/system/CMutex.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <sys/wait.h>

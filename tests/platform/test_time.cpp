@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <time.h>
-
-#include <vector>
-
 #include "engine/platform/Time.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+#include <vector>
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -35,8 +34,8 @@ protected:
         wc.proc = &RecordingProc;
         wc.className = "TestWindowLayer";
         platform::RegisterClass(wc); // already there when tests share a process
-        hwnd = platform::CreateWindowEx(0, "TestWindowLayer", "layer", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                        0, nullptr);
+        hwnd = platform::CreateWindowEx(
+            0, "TestWindowLayer", "layer", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, 0, nullptr);
         ASSERT_NE(hwnd, nullptr);
         id = platform::GetSdlWindowId(hwnd);
         ASSERT_NE(id, 0u);
@@ -267,8 +266,8 @@ TEST_F(WindowLayer, CaptionStripIsDrawnOverThePictureAndTakesItsClicks)
     std::vector<uint32_t> green(800 * 600, 0x00FF00);
     ASSERT_TRUE(platform::PresentToWindow(hwnd, green.data(), 800 * 4, 32, 0, 0, 800, 600));
     const uint32_t style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_MAXIMIZE;
-    HWND strip = platform::CreateWindowEx(WS_EX_TOPMOST, "TestWindowLayer", "strip", style, 0, 0, 800, 25, hwnd, 0,
-                                          nullptr);
+    HWND strip =
+        platform::CreateWindowEx(WS_EX_TOPMOST, "TestWindowLayer", "strip", style, 0, 0, 800, 25, hwnd, 0, nullptr);
     ASSERT_NE(strip, nullptr);
     uint32_t rgb = 0;
     ASSERT_TRUE(platform::ReadShownPixel(hwnd, 400, 10, &rgb));

@@ -9,11 +9,7 @@
 // records the request.
 class FakeClock : public platform::IClock {
 public:
-    explicit FakeClock(uint32_t start = 1000)
-        : m_Now(start)
-    {
-        m_Previous = platform::SetClock(this);
-    }
+    explicit FakeClock(uint32_t start = 1000) : m_Now(start) { m_Previous = platform::SetClock(this); }
     ~FakeClock() override { platform::SetClock(m_Previous); }
 
     uint32_t Now() override { return m_Now.load(); }
@@ -37,8 +33,7 @@ private:
 // Fail set it answers that no local time can be had.
 class FakeLocalClock : public platform::ILocalClock {
 public:
-    explicit FakeLocalClock(const platform::LocalDateTime& now)
-        : m_Now(now)
+    explicit FakeLocalClock(const platform::LocalDateTime& now) : m_Now(now)
     {
         m_Previous = platform::SetLocalClock(this);
     }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <stdlib.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <stdlib.h>
 #include <string>
 #include <system_error>
 #include <vector>

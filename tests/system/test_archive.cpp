@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "engine/system/CFile.h"
 #include "engine/system/CZipArchiveFile.h"
 #include "engine/system/CZipSingleFile.h"
 #include "engine/system/PakArchive.h"
 #include "engine/system/StringUtil.h"
 #include "tests/system/FileFixture.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -78,8 +77,12 @@ TEST_F(ArchiveTest, FolderArchiveNamesMatchCaseAndSeparators)
         const char* path;
         const char* data;
     } cases[] = {
-        {"bg\\ev\\a.bmp", "upper"}, {"bg\\EV\\A.BMP", "upper"}, {"bg/ev/a.bmp", "upper"},
-        {"bg\\ev\\b.bmp", "lower"}, {"bg\\EV\\B.BMP", "lower"}, {"bg\\ev\\c.bmp", ""},
+        {"bg\\ev\\a.bmp", "upper"},
+        {"bg\\EV\\A.BMP", "upper"},
+        {"bg/ev/a.bmp", "upper"},
+        {"bg\\ev\\b.bmp", "lower"},
+        {"bg\\EV\\B.BMP", "lower"},
+        {"bg\\ev\\c.bmp", ""},
         {"bg\\x\\y\\z", ""},
     };
     for (const auto& c : cases)

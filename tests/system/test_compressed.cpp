@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/system/CCompressedBuffer.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "engine/system/CCompressedBuffer.h"
 
 namespace {
 

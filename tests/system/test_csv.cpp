@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-
 #include "engine/system/CCsvReader.h"
 #include "engine/system/PakArchive.h"
 #include "tests/system/FileFixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
 #include "engine/platform/FileSystem.h"
 #include "engine/system/CFile.h"
 #include "engine/system/CNormalFile.h"
@@ -12,6 +5,12 @@
 #include "engine/system/FastMemCopy.h"
 #include "engine/system/PakArchive.h"
 #include "tests/system/FileFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +29,7 @@ TEST_F(FileTest, LoadsLooseFileFromRelativeAndFullPaths)
 {
     WriteHost("cfg/a.txt", "hello");
     for (const std::string& path : {std::string("cfg\\a.txt"), std::string("cfg/a.txt"), EngineDir() + "\\cfg\\a.txt",
-                                    std::string("CFG\\A.TXT")}) {
+             std::string("CFG\\A.TXT")}) {
         CFile file;
         ASSERT_EQ(file.Load(path), 1) << path;
         EXPECT_EQ(file.Tell(), 0u);

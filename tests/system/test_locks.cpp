@@ -4,10 +4,9 @@
 #include "engine/system/CMutex.h"
 #include "engine/system/Singleton.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
 

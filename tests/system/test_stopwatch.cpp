@@ -1,5 +1,4 @@
 #include "engine/system/CStopWatch.h"
-
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>

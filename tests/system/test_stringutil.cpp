@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextEncoding.h"
 #include "engine/system/StringUtil.h"
 #include "tests/support/FakeClock.h"
 #include "tests/system/FileFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -24,7 +23,11 @@ struct TextCase {
 // shows that a second byte equal to '/' is never converted.
 const TextCase kTextCases[] = {
     {"lower ascii", ToLowerShiftJis, "AbC:\\Z", "abc:\\z"},
-    {"lower keeps second byte", ToLowerShiftJis, "\x83\x41" "B", "\x83\x41" "b"},
+    {"lower keeps second byte", ToLowerShiftJis,
+        "\x83\x41"
+        "B",
+        "\x83\x41"
+        "b"},
     {"upper", ToUpperShiftJis, "a\x83\x61z", "A\x83\x61Z"},
     {"slashes", SlashesToBackslashes, "a/b\x83/c", "a\\b\x83/c"},
     {"backslashes keep trail 0x5C", BackslashesToSlashes, "\x95\\a\\b", "\x95\\a/b"},
@@ -58,8 +61,8 @@ TEST(StringUtilTest, Numbers)
     const struct {
         const char* in;
         int32_t out;
-    } cases[] = {{"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0},
-                 {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"99999999999", INT32_MAX}};
+    } cases[] = {{"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0}, {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN}, {"99999999999", INT32_MAX}};
     for (const auto& c : cases)
         EXPECT_EQ(StringToInt(c.in), c.out) << c.in;
     EXPECT_EQ(IntToString(-98), "-98");
@@ -71,8 +74,8 @@ TEST(StringUtilTest, IsAbsolutePath)
     const struct {
         const char* in;
         bool out;
-    } cases[] = {{"C:x", true}, {"\\\\host", true}, {"\\x", false}, {"x", false}, {":", false},
-                 {"ab\\c:d", true}, {"\x81:", false}, {"C:", true}};
+    } cases[] = {{"C:x", true}, {"\\\\host", true}, {"\\x", false}, {"x", false}, {":", false}, {"ab\\c:d", true},
+        {"\x81:", false}, {"C:", true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsAbsolutePath(c.in), c.out) << c.in;
 }
@@ -83,9 +86,17 @@ TEST(StringUtilTest, ParentDirectory)
         const char* in;
         const char* out;
     } cases[] = {
-        {"C:\\a\\b.bmp", "C:\\a"}, {"C:\\a", "C:"}, {"C:\\a\\", "C:"}, {"a\\b", "a"}, {"a", "a"}, {"C:", "C:"},
-        {"\\\\server\\share", "\\\\server"}, {"\\\\server", "\\\\server"}, {"a/b//c", "a\\b"},
-        {"C:.pak", "C:.pak"}, {"\x95\\\\x", "\x95\\"},
+        {"C:\\a\\b.bmp", "C:\\a"},
+        {"C:\\a", "C:"},
+        {"C:\\a\\", "C:"},
+        {"a\\b", "a"},
+        {"a", "a"},
+        {"C:", "C:"},
+        {"\\\\server\\share", "\\\\server"},
+        {"\\\\server", "\\\\server"},
+        {"a/b//c", "a\\b"},
+        {"C:.pak", "C:.pak"},
+        {"\x95\\\\x", "\x95\\"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParentDirectory(c.in), c.out) << c.in;
@@ -217,7 +228,9 @@ TEST_F(PathTest, CaseInsensitiveLookup)
 TEST_F(PathTest, UndefinedPairWithTrail5CStaysOneCharacter)
 {
     for (const char* lead : {"\x85", "\x86", "\xEB", "\xFC"}) {
-        std::string name = std::string(lead) + "\x5C" "x";
+        std::string name = std::string(lead) +
+            "\x5C"
+            "x";
         std::string folder, file;
         SplitDirectory("d\\" + name, folder, file);
         EXPECT_EQ(file, name);
@@ -234,16 +247,23 @@ TEST_F(PathTest, UndefinedPairWithTrail5CStaysOneCharacter)
 TEST(TextEncodingTest, Conversions)
 {
     EXPECT_EQ(platform::Cp932ToUtf8("abc"), "abc");
-    EXPECT_EQ(platform::Cp932ToUtf8("\x83\x41"), "\xE3\x82\xA2");  // ア
+    EXPECT_EQ(platform::Cp932ToUtf8("\x83\x41"), "\xE3\x82\xA2"); // ア
     EXPECT_EQ(platform::Utf8ToCp932("\xE3\x82\xA2"), "\x83\x41");
     // A lead byte at the end and an unrepresentable character become '?'.
     EXPECT_EQ(platform::Cp932ToUtf8("a\x81"), "a?");
     EXPECT_EQ(platform::Utf8ToCp932("\xC3\xA9z"), "?z");
-    EXPECT_EQ(platform::Utf8ToCp932("\xFF" "a"), "?a");
+    EXPECT_EQ(platform::Utf8ToCp932("\xFF"
+                                    "a"),
+        "?a");
     // An undefined pair is one '?' whatever its second byte; an undefined
     // single byte is one '?' alone.
-    EXPECT_EQ(platform::Cp932ToUtf8("\x85" "A\x81\x20" "b"), "??b");
-    EXPECT_EQ(platform::Cp932ToUtf8("\x80" "a\xFD"), "?a?");
+    EXPECT_EQ(platform::Cp932ToUtf8("\x85"
+                                    "A\x81\x20"
+                                    "b"),
+        "??b");
+    EXPECT_EQ(platform::Cp932ToUtf8("\x80"
+                                    "a\xFD"),
+        "?a?");
     std::string out;
     EXPECT_TRUE(platform::Utf8ToCp932Exact("a?\xE8\xA1\xA8", out));
     EXPECT_EQ(out, "a?\x95\x5C");
@@ -266,15 +286,11 @@ TEST(SystemFoldersTest, TempDirectory)
     const char* old = std::getenv("TMPDIR");
     std::string saved = old ? old : "";
     const struct {
-        const char* tmpdir;  // null: unset
+        const char* tmpdir; // null: unset
         std::string out;
     } cases[] = {
-        {nullptr, "C:\\tmp\\"},
-        {"", "C:\\tmp\\"},
-        {"relative/dir", "C:\\tmp\\"},
-        {"/", "C:\\"},
-        {"/var//t/", "C:\\var\\t\\"},
-        {"/x/\xE8\xA1\xA8", "C:\\x\\\x95\x5C\\"},  // 表
+        {nullptr, "C:\\tmp\\"}, {"", "C:\\tmp\\"}, {"relative/dir", "C:\\tmp\\"}, {"/", "C:\\"},
+        {"/var//t/", "C:\\var\\t\\"}, {"/x/\xE8\xA1\xA8", "C:\\x\\\x95\x5C\\"}, // 表
     };
     for (const auto& c : cases) {
         if (c.tmpdir)

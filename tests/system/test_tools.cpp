@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "tests/system/FileFixture.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
-
-#include "tests/system/FileFixture.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
-
 #include "engine/system/CCompressedBuffer.h"
 #include "engine/system/CValueFile.h"
 #include "tests/system/FileFixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -243,7 +242,7 @@ TEST_F(ValueFileTest, FailedSaveKeepsOldFile)
     ASSERT_TRUE(ro.Save());
     std::filesystem::permissions(m_Dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ro.Value(0) = 99;
-    bool writable = access((m_Dir / "ro").c_str(), W_OK) == 0;  // root can write anyway
+    bool writable = access((m_Dir / "ro").c_str(), W_OK) == 0; // root can write anyway
     if (!writable) {
         EXPECT_FALSE(ro.Save());
         CValueFile check;

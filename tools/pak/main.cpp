@@ -7,6 +7,13 @@
 // Host paths and names are UTF-8; archives store names in code page 932, and
 // pack and single refuse a name that code page 932 cannot hold exactly.
 
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/TextEncoding.h"
+#include "engine/system/CFile.h"
+#include "engine/system/CZipArchiveFile.h"
+#include "engine/system/PakArchive.h"
+#include "engine/system/StringUtil.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +21,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/TextEncoding.h"
-#include "engine/system/CFile.h"
-#include "engine/system/CZipArchiveFile.h"
-#include "engine/system/PakArchive.h"
-#include "engine/system/StringUtil.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +30,7 @@ constexpr int kUsageError = 64;
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: pak pack ARCHIVE DIR | pak single FILE | pak list ARCHIVE | pak cat PATH\n");
+    std::fprintf(stderr, "usage: pak pack ARCHIVE DIR | pak single FILE | pak list ARCHIVE | pak cat PATH\n");
     return kUsageError;
 }
 
@@ -40,7 +39,7 @@ std::string HostToEngine(const std::string& host)
 {
     std::string out;
     for (char c : platform::Utf8ToCp932(host))
-        out += c == '/' ? '\\' : c;  // no code page 932 byte after a lead byte is '/'
+        out += c == '/' ? '\\' : c; // no code page 932 byte after a lead byte is '/'
     if (!host.empty() && host[0] == '/')
         out = "C:" + out;
     return out;

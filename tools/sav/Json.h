@@ -15,7 +15,7 @@ struct JsonValue {
     double number = 0;
     bool isInteger = false;
     int64_t integer = 0;
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
     std::vector<JsonValue> items;
     std::map<std::string, JsonValue> members;
 };

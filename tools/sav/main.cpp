@@ -5,16 +5,16 @@
 // VALUES and STRINGS give the store's shape; strings are UTF-8 in the JSON
 // and code page 932 in the file. Host paths are UTF-8.
 
+#include "engine/platform/TextEncoding.h"
+#include "engine/system/CValueFile.h"
+#include "tools/sav/Json.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <string>
-
-#include "engine/platform/TextEncoding.h"
-#include "engine/system/CValueFile.h"
-#include "tools/sav/Json.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int Write(const std::string& file, int32_t values, int32_t strings)
     }
     if (v->items.size() != static_cast<size_t>(values) || s->items.size() != static_cast<size_t>(strings)) {
         std::fprintf(stderr, "sav: the JSON holds %zu values and %zu strings, the shape is %d and %d\n",
-                     v->items.size(), s->items.size(), values, strings);
+            v->items.size(), s->items.size(), values, strings);
         return 1;
     }
     CValueFile store;

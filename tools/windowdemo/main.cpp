@@ -66,7 +66,8 @@ public:
         while (Update()) {
             for (int y = 0; y < 600; ++y) {
                 for (int x = 0; x < 800; ++x)
-                    picture[y * 800 + x] = static_cast<uint32_t>((x + frame) & 0xFF) | static_cast<uint32_t>(y & 0xFF) << 8;
+                    picture[y * 800 + x] =
+                        static_cast<uint32_t>((x + frame) & 0xFF) | static_cast<uint32_t>(y & 0xFF) << 8;
             }
             platform::PresentToWindow(GetHWnd(), picture.data(), 800 * 4, 32, 0, 0, 800, 600);
             if (++frame == 10 && autoClose) {

@@ -17,4 +17,25 @@ std::string Utf8ToCp932(const std::string& text);
 // The same conversion; false when some character had to become '?'.
 bool Utf8ToCp932Exact(const std::string& text, std::string& out);
 
+// Host strings (names on disk, arguments, environment values: UTF-8 as a
+// rule, but any bytes) as the engine sees them, and back. Every host
+// character survives the trip: one that code page 932 holds and gives back
+// unchanged becomes its code page 932 form; any other (an accented letter,
+// '¥' or '‾', which would become 0x5C or 0x7E, '〜', which would come back
+// as '～', a character of the user-defined area, a byte that is not UTF-8)
+// becomes a code of this process's host-character table (see
+// TextEncoding.cpp). Only when the table is full does a character become
+// '?', as in Utf8ToCp932.
+enum class HostText {
+    Text, // an argument or value: '\' and '/' stay themselves
+    Name, // one file or folder name: a '\' in it is part of the name, not a
+          // separator, and gets a code as well
+};
+std::string HostToCp932(const std::string& host, HostText kind);
+// Engine text out to the host: codes of the table become the exact host
+// bytes they stand for, everything else converts as in Cp932ToUtf8 (so a
+// user-defined code that is not in the table comes out as its private-use
+// character).
+std::string Cp932ToHost(const std::string& text);
+
 } // namespace platform

@@ -54,31 +54,16 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
-std::string EngineToUtf8(const std::string& name)
-{
-    return Cp932ToUtf8(name);
-}
-
 std::atomic<DriveRootQuery> s_DriveRootQuery{nullptr};
 
-// An absolute host folder in engine form: "C:", each component after a '\'
-// in code page 932, and a '\' at the end when `trailing` is set ("C:\" for
-// the root either way).
-std::string HostFolderToEngine(const std::string& folder, bool trailing)
+bool IsLeadByte(unsigned char b)
 {
-    std::string out = "C:";
-    size_t i = 0;
-    while (i < folder.size()) {
-        size_t end = folder.find('/', i);
-        if (end == std::string::npos)
-            end = folder.size();
-        if (end > i)
-            out += "\\" + Utf8ToCp932(folder.substr(i, end - i));
-        i = end + 1;
-    }
-    if (out.size() == 2 || trailing)
-        out += "\\";
-    return out;
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
 }
 
 } // namespace
@@ -88,45 +73,60 @@ DriveRootQuery SetDriveRootQuery(DriveRootQuery query)
     return s_DriveRootQuery.exchange(query);
 }
 
+std::string FromHostPath(const std::string& hostPath, bool trailing)
+{
+    std::string out = "C:";
+    size_t i = 0;
+    while (i < hostPath.size()) {
+        size_t end = hostPath.find('/', i);
+        if (end == std::string::npos)
+            end = hostPath.size();
+        if (end > i)
+            out += "\\" + HostToCp932(hostPath.substr(i, end - i), HostText::Name);
+        i = end + 1;
+    }
+    if (out.size() == 2 || trailing)
+        out += "\\";
+    return out;
+}
+
 std::string ToHostPath(const std::string& path)
 {
     if (path.empty())
         return std::string();
-    // The conversion keeps every double-byte character whole (an undefined
-    // one becomes one '?'), and in UTF-8 no byte of a multi-byte character
-    // equals '\', so the separators can be replaced after it.
-    std::string u = EngineToUtf8(path);
-    for (char& c : u) {
-        if (c == '\\')
-            c = '/';
-    }
     std::string host;
     size_t start = 0;
-    if (u.size() >= 2 && u[1] == ':') {
-        if (u[0] == 'C' || u[0] == 'c') {
+    if (path.size() >= 2 && path[1] == ':' && !IsLeadByte(static_cast<unsigned char>(path[0]))) {
+        if (path[0] == 'C' || path[0] == 'c') {
             host = "/";
         } else {
             DriveRootQuery query = s_DriveRootQuery.load();
-            host = query ? query(u[0]) : std::string();
+            host = query ? query(path[0]) : std::string();
             if (host.empty() || host[0] != '/')
                 return std::string();
         }
         start = 2;
-    } else if (u.size() >= 2 && u[0] == '/' && u[1] == '/') {
+    } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
         return std::string();
-    } else if (u[0] == '/') {
+    } else if (IsSeparator(path[0])) {
         host = "/";
     }
+    // Components split at single-byte separators only (a trail byte 0x5C is
+    // part of its character), before conversion: the host bytes of a
+    // component may hold a '\'.
     bool lookup = true;
+    bool endsInSeparator = false;
     size_t i = start;
-    while (i < u.size()) {
-        size_t end = u.find('/', i);
-        if (end == std::string::npos)
-            end = u.size();
-        std::string part = u.substr(i, end - i);
+    while (i < path.size()) {
+        size_t end = i;
+        while (end < path.size() && !IsSeparator(path[end]))
+            end += IsLeadByte(static_cast<unsigned char>(path[end])) && end + 1 < path.size() ? 2 : 1;
+        endsInSeparator = end < path.size();
+        std::string engine = path.substr(i, end - i);
         i = end + 1;
-        if (part.empty())
+        if (engine.empty())
             continue;
+        std::string part = Cp932ToHost(engine);
         if (!host.empty() && host.back() != '/')
             host += '/';
         if (part != "." && part != ".." && lookup && !EntryExists(host + part)) {
@@ -140,7 +140,7 @@ std::string ToHostPath(const std::string& path)
     }
     if (host.empty())
         host = ".";
-    if (u.back() == '/' && host.back() != '/')
+    if (endsInSeparator && host.back() != '/')
         host += '/';
     return host;
 }
@@ -153,13 +153,13 @@ std::string GetCurrentDirectory()
             return "C:\\";
         buffer.resize(buffer.size() * 2);
     }
-    return HostFolderToEngine(buffer.data(), false);
+    return FromHostPath(buffer.data());
 }
 
 std::string GetTempDirectory()
 {
     const char* tmp = std::getenv("TMPDIR");
-    return HostFolderToEngine(tmp && tmp[0] == '/' ? tmp : "/tmp", true);
+    return FromHostPath(tmp && tmp[0] == '/' ? tmp : "/tmp", true);
 }
 
 File::~File()

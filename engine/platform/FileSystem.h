@@ -14,13 +14,19 @@ namespace platform {
 
 // The host path (UTF-8, '/') that an engine path maps to, with existing
 // components resolved case-insensitively; empty when the path cannot map.
+// Each component converts through Cp932ToHost, so a name taken from the host
+// (FromHostPath) maps back to its exact bytes.
 std::string ToHostPath(const std::string& path);
+// The engine form of an absolute host path: "C:", then each component after
+// a '\', converted as HostToCp932 converts a name (so that no character is
+// lost and a '\' or '¥' in a name never splits it), and a '\' at the end
+// when `trailing` is set ("C:\" for the root either way).
+std::string FromHostPath(const std::string& hostPath, bool trailing = false);
 
-// The current directory in engine form: "C:" followed by the directory with
-// '\' separators, in Shift-JIS ("C:\" for the root).
+// The current directory in engine form (FromHostPath; "C:\" for the root).
 std::string GetCurrentDirectory();
-// The folder for temporary files in engine form, with a '\' at the end:
-// TMPDIR when it holds an absolute path, else /tmp ("C:\tmp\").
+// The folder for temporary files in engine form (FromHostPath), with a '\'
+// at the end: TMPDIR when it holds an absolute path, else /tmp ("C:\tmp\").
 std::string GetTempDirectory();
 
 enum class FileMode {

@@ -1,5 +1,6 @@
 #include "engine/platform/Process.h"
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/TextEncoding.h"
 
 #include <fstream>
@@ -61,7 +62,7 @@ std::string GetCommandLine()
         args = g_HaveArguments ? g_Arguments : ReadProcCmdline();
     }
     for (std::string& arg : args)
-        arg = Utf8ToCp932(arg);
+        arg = HostToCp932(arg, HostText::Text);
     std::string line;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i)
@@ -80,12 +81,7 @@ std::string GetModuleFileName()
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0)
         return std::string();
-    std::string path = Utf8ToCp932(std::string(buffer.data(), static_cast<size_t>(n)));
-    for (char& c : path) {
-        if (c == '/')
-            c = '\\';
-    }
-    return "C:" + path;
+    return FromHostPath(std::string(buffer.data(), static_cast<size_t>(n)));
 }
 
 } // namespace platform

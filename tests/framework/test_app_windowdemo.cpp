@@ -74,33 +74,45 @@ TEST(AppWindowDemo, OpensAnswersCloseAndShutsDownInOrderUnderX)
     EXPECT_EQ(lines, expected);
 }
 
+// A copy started from the holder's folder exits; one from the other folder
+// runs. "café" and "cafè" differ only in a character that code page 932
+// cannot hold.
 TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
 {
     if (!fs::exists(DemoPath()))
         GTEST_SKIP() << "windowdemo not built";
-    const TempDir dir("instance");
-    fs::create_directories(dir / "a");
-    fs::create_directories(dir / "b");
-    fs::copy_file(DemoPath(), dir / "a" / "windowdemo", fs::copy_options::overwrite_existing);
-    fs::copy_file(DemoPath(), dir / "b" / "windowdemo", fs::copy_options::overwrite_existing);
-    // The holder keeps its mutex until its standard input closes.
-    FILE* holder =
-        ::popen(((dir / "a" / "windowdemo").string() + " instance hold > " + (dir / "held").string()).c_str(), "w");
-    ASSERT_NE(holder, nullptr);
-    for (int i = 0; i < 500; ++i) {
-        std::ifstream in(dir / "held");
-        std::string word;
-        if (in >> word && word == "first")
-            break;
-        ::usleep(10000);
+    const struct {
+        std::string holder, other;
+    } pairs[] = {
+        {"a", "b"},
+        {"caf\u00E9", "caf\u00E8"},
+    };
+    for (const auto& pair : pairs) {
+        const TempDir dir("instance");
+        const std::string holder = "'" + (dir / pair.holder / "windowdemo").string() + "'";
+        const std::string other = "'" + (dir / pair.other / "windowdemo").string() + "'";
+        for (const std::string& folder : {pair.holder, pair.other}) {
+            fs::create_directories(dir / folder);
+            fs::copy_file(DemoPath(), dir / folder / "windowdemo", fs::copy_options::overwrite_existing);
+        }
+        // The holder keeps its mutex until its standard input closes.
+        FILE* hold = ::popen((holder + " instance hold > " + (dir / "held").string()).c_str(), "w");
+        ASSERT_NE(hold, nullptr);
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(dir / "held");
+            std::string word;
+            if (in >> word && word == "first")
+                break;
+            ::usleep(10000);
+        }
+        int status = 0;
+        EXPECT_EQ(RunCommand(holder + " instance", &status), "second\n") << pair.holder;
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(RunCommand(other + " instance", &status), "first\n") << pair.other;
+        EXPECT_EQ(status, 0);
+        ::pclose(hold);
+        EXPECT_EQ(RunCommand(holder + " instance", &status), "first\n") << pair.holder;
     }
-    int status = 0;
-    EXPECT_EQ(RunCommand((dir / "a" / "windowdemo").string() + " instance", &status), "second\n");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(RunCommand((dir / "b" / "windowdemo").string() + " instance", &status), "first\n");
-    EXPECT_EQ(status, 0);
-    ::pclose(holder);
-    EXPECT_EQ(RunCommand((dir / "a" / "windowdemo").string() + " instance", &status), "first\n");
 }
 
 // A folder named with the Shift-JIS character 0x83 0x5C: that 0x5C is the

@@ -1,10 +1,14 @@
 // Per-frame (800x600) cost of the cross-fade (transition kind 1) and the
 // rule transition (kind 2) at 16 and 32 bits on the plain and the MMX paths,
 // beside pixman's nearest equivalents: a masked OVER of the new picture with
-// a constant mask for the cross-fade, and with an 8-bit mask of per-pixel
-// weights for the rule transition.
+// a constant mask for the cross-fade, and for the rule transition with an
+// 8-bit mask holding the weight ours gives each pixel (the level table of
+// the same rule picture, softness and progress). At 16 bits pixman has no
+// fast path for these and runs its generic one (fetch to 32 bits, combine,
+// store back); the rows say "generic".
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
+#include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/pixel/CTransitionFunctor.h"
 #include "tests/support/TestSurface.h"
@@ -35,6 +39,8 @@ void FillRandom(TestSurface& s, uint32_t seed)
     }
 }
 
+constexpr int kSoftness = 64;
+
 // A soft diagonal rule picture over the whole frame.
 void LoadRuleMask()
 {
@@ -43,7 +49,21 @@ void LoadRuleMask()
         for (int x = 0; x < kW; ++x)
             picture.Pixel(x, y)[0] = static_cast<uint8_t>((x + y) * 255 / (kW + kH));
     TransitionRuleMask.CreateFromSurface(&picture, 0, 0);
-    TransitionRuleMask.SetSoftness(64);
+    TransitionRuleMask.SetSoftness(kSoftness);
+}
+
+// The weight of each pixel in the rule transition at kProgress, kW bytes a
+// row.
+void RuleWeights(uint8_t* out)
+{
+    LoadRuleMask();
+    uint8_t levels[256];
+    CRuleBlitter::BuildLevels(levels, kSoftness, kProgress, 255);
+    const uint8_t* map = TransitionRuleMask.GetMap();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            out[y * kW + x] = levels[map[y * TransitionRuleMask.GetStride() + x]];
+    TransitionRuleMask.Clear();
 }
 
 // kind 1 cross-fade, 2 rule transition; path 0 plain, 1 MMX.
@@ -65,8 +85,8 @@ void Ours(benchmark::State& state, int kind, int bpp, int path)
     state.SetBytesProcessed(state.iterations() * kW * kH * oldS.Bytes());
 }
 
-// mask 0: a constant mask of weight 128; 1: an 8-bit mask of per-pixel
-// weights. inPlace: the destination already holds the old picture (one
+// mask 0: a constant mask of weight 128; 1: an 8-bit mask of the rule
+// transition's weights. inPlace: the destination already holds the old picture (one
 // pass); otherwise the old picture is copied in first, so that three
 // buffers are touched as in the transition.
 void Pixman(benchmark::State& state, int mask, int bpp, bool inPlace)
@@ -80,8 +100,8 @@ void Pixman(benchmark::State& state, int mask, int bpp, bool inPlace)
         v = rng();
     for (auto& v : newBits)
         v = rng();
-    for (auto& v : maskBits)
-        v = rng();
+    if (mask == 1)
+        RuleWeights(reinterpret_cast<uint8_t*>(maskBits.data()));
     pixman_image_t* oldImage = pixman_image_create_bits(fmt, kW, kH, oldBits.data(), kW * bytes);
     pixman_image_t* newImage = pixman_image_create_bits(fmt, kW, kH, newBits.data(), kW * bytes);
     pixman_image_t* dst = pixman_image_create_bits(fmt, kW, kH, dstBits.data(), kW * bytes);
@@ -107,15 +127,15 @@ BENCHMARK_CAPTURE(Ours, crossfade16_plain, 1, 16, 0);
 BENCHMARK_CAPTURE(Ours, crossfade16_mmx, 1, 16, 1);
 BENCHMARK_CAPTURE(Ours, crossfade32_plain, 1, 32, 0);
 BENCHMARK_CAPTURE(Ours, crossfade32_mmx, 1, 32, 1);
-BENCHMARK_CAPTURE(Pixman, crossfade16_over_const_in_place, 0, 16, true);
-BENCHMARK_CAPTURE(Pixman, crossfade16_src_then_over_const, 0, 16, false);
+BENCHMARK_CAPTURE(Pixman, crossfade16_generic_over_const_in_place, 0, 16, true);
+BENCHMARK_CAPTURE(Pixman, crossfade16_generic_src_then_over_const, 0, 16, false);
 BENCHMARK_CAPTURE(Pixman, crossfade32_over_const_in_place, 0, 32, true);
 BENCHMARK_CAPTURE(Pixman, crossfade32_src_then_over_const, 0, 32, false);
 BENCHMARK_CAPTURE(Ours, rule16_plain, 2, 16, 0);
 BENCHMARK_CAPTURE(Ours, rule16_mmx, 2, 16, 1);
 BENCHMARK_CAPTURE(Ours, rule32_plain, 2, 32, 0);
 BENCHMARK_CAPTURE(Ours, rule32_mmx, 2, 32, 1);
-BENCHMARK_CAPTURE(Pixman, rule16_over_a8_in_place, 1, 16, true);
-BENCHMARK_CAPTURE(Pixman, rule16_src_then_over_a8, 1, 16, false);
+BENCHMARK_CAPTURE(Pixman, rule16_generic_over_a8_in_place, 1, 16, true);
+BENCHMARK_CAPTURE(Pixman, rule16_generic_src_then_over_a8, 1, 16, false);
 BENCHMARK_CAPTURE(Pixman, rule32_over_a8_in_place, 1, 32, true);
 BENCHMARK_CAPTURE(Pixman, rule32_src_then_over_a8, 1, 32, false);

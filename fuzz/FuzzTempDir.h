@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 // A temp folder made once per fuzzing process and made the current
-// directory, so that engine paths relative to it reach the inputs.
+// directory, so that engine paths relative to it reach the inputs; removed
+// when the process exits normally. Its path is never destroyed: a handler
+// registered while a function-local static is built runs after that static
+// is gone.
 inline const std::filesystem::path& FuzzTempDir()
 {
-    static const std::filesystem::path dir = [] {
+    static const std::filesystem::path* const dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
@@ -18,9 +22,9 @@ inline const std::filesystem::path& FuzzTempDir()
             std::error_code ec;
             std::filesystem::remove_all(FuzzTempDir(), ec);
         });
-        return std::filesystem::path(pattern);
+        return new std::filesystem::path(pattern);
     }();
-    return dir;
+    return *dir;
 }
 
 inline void FuzzWriteFile(const std::string& relative, const uint8_t* data, size_t size)

@@ -1,5 +1,6 @@
 #include "engine/system/CValueFile.h"
 
+#include "engine/platform/FilePermissions.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/system/CCompressedBuffer.h"
 #include "engine/system/CNormalFile.h"
@@ -185,6 +186,13 @@ bool CValueFile::Save()
 {
     if (m_FileName.empty())
         return false;
+    // The new file is moved over the old one, which the old file's own
+    // permission would not stop: a target that may not be written is refused
+    // here, and a replaced one passes its permissions on.
+    uint32_t permissions = 0;
+    const bool replacing = platform::GetPermissions(m_FileName, permissions);
+    if (replacing && (!(permissions & platform::kOwnerWrite) || !platform::IsWritable(m_FileName)))
+        return false;
     FixCounts();
 
     std::vector<uint8_t> record;
@@ -240,6 +248,7 @@ bool CValueFile::Save()
     };
     bool ok = writeAll(head, sizeof(head)) && writeAll(packer.GetPackedData(), packer.GetPackedSize()) && out.Flush();
     out.Close();
+    ok = ok && (!replacing || platform::SetPermissions(temp, permissions));
     if (!ok || !platform::RenameFile(temp, m_FileName)) {
         platform::RemoveFile(temp);
         return false;

@@ -36,7 +36,10 @@ public:
     void Clear();
 
     // Writes a new file beside the old one and moves it over the old one, so
-    // a failure at any step keeps the old file; false on any failure.
+    // a failure at any step keeps the old file; false on any failure. An
+    // existing file that is read-only (no owner write permission) or that
+    // the running user may not write is left as it is, and Save is false;
+    // a replaced file keeps its permissions.
     bool Save();
     bool Load();
 

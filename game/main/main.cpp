@@ -2,7 +2,8 @@
 // with two scenes of its own: a test picture, and a second picture that a
 // key or a click calls and that returns the same way. Escape quits.
 //
-//   velkaro [--frames N]   stop after N frames (0 or none: run until closed)
+//   velkaro [--frames N]   stop after N frames, 1 to 2147483647 (none: run
+//                          until closed); a bad N exits 2 with the usage
 
 #include "engine/framework/CAppMain.h"
 #include "engine/framework/CFrameAppBase.h"
@@ -18,9 +19,9 @@
 #include "engine/framework/IWindow.h"
 #include "engine/platform/Process.h"
 #include "engine/platform/Window.h"
+#include "game/main/CountOptions.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -156,17 +157,18 @@ private:
     Devices& m_Devices;
 };
 
-long FrameLimit()
-{
-    for (uint32_t i = 1; i + 1 < CProgramInstance::GetArgumentCount(); ++i) {
-        if (CProgramInstance::GetArgument(i) == "--frames")
-            return std::strtol(CProgramInstance::GetArgument(i + 1).c_str(), nullptr, 10);
-    }
-    return 0;
-}
+constexpr char kUsage[] = "usage: velkaro [--frames N]\n"
+                          "  --frames N  stop after N frames (1 to 2147483647)\n";
+
+// What the command line asks for; 0 where an option is not given.
+struct Options {
+    int32_t frames = 0;
+};
 
 class ProgramMain : public CAppMain {
 public:
+    explicit ProgramMain(const Options& options) : m_Options(options) {}
+
     bool Run() override
     {
         CWindowScreen screen;
@@ -176,8 +178,8 @@ public:
         CSceneControl scenes(new SceneFactory(devices));
         devices.scenes = &scenes;
         CFrameTimerEx timer;
-        const long limit = FrameLimit();
-        long frames = 0;
+        const int64_t limit = m_Options.frames;
+        int64_t frames = 0;
 
         scenes.Change(kPictureScene);
         timer.Reset();
@@ -207,14 +209,19 @@ public:
             if (limit > 0 && ++frames >= limit)
                 break;
         }
-        std::printf("velkaro: %ld frames\n", frames);
+        std::printf("velkaro: %lld frames\n", static_cast<long long>(frames));
         std::fflush(stdout);
         return false;
     }
+
+private:
+    const Options m_Options;
 };
 
 class ProgramApp : public CFrameAppBase {
 public:
+    explicit ProgramApp(const Options& options) : m_Options(options) {}
+
     void OnSetupWindow(CWindowDesc& desc) override
     {
         desc.wc.className = "Velkaro";
@@ -223,15 +230,26 @@ public:
     }
     void Main() override
     {
-        ProgramMain main;
+        ProgramMain main(m_Options);
         main.Execute();
     }
+
+private:
+    const Options m_Options;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before anything is built: a bad option never opens a window.
+    Options options;
+    const CountOption countOptions[] = {{"--frames", &options.frames}};
+    std::string error;
+    if (!ParseCountOptions(argc, argv, countOptions, error)) {
+        std::fprintf(stderr, "velkaro: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
     platform::SetProcessArguments(argc, argv);
     const std::string cmdLine = platform::GetCommandLine();
     CProgramInstance instance(platform::GetModuleHandle(), nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
@@ -239,7 +257,7 @@ int main(int argc, char** argv)
     int status = 0;
     if (mutex.IsFirstInstance()) {
         // Destroyed only once every registered thread has ended.
-        ProgramApp app;
+        ProgramApp app(options);
         if (!app.Run()) {
             std::fprintf(stderr, "velkaro: the window could not be opened\n");
             status = 1;

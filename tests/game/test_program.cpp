@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -127,6 +128,38 @@ TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
     // The grey ramp below the bars: dark on the left, light on the right.
     EXPECT_LT(shot.At(left + 4, top + 420) & 0xFF, 0x10u);
     EXPECT_GT(shot.At(left + 795, top + 420) & 0xFF, 0xF0u);
+}
+
+// --frames was read with strtol unchecked, so each of these meant "run until
+// closed" and a headless run meant to stop never did. Each exits 2 with the
+// usage at once, before the window: under a video driver that cannot open
+// one, trying would exit 1.
+TEST(Program, BadCountsExitWithTheUsageBeforeTheWindow)
+{
+    const char* const cases[] = {
+        "--frames",
+        "--frames abc",
+        "--frames -1",
+        "--frames 1e20",
+        "--frames 0",
+        "--frames ''",
+        "--frames ' 5'",
+        "--frames 5x",
+        "--frames +5",
+        "--frames 0x10",
+        "--frames 2147483648",
+        "--frames 99999999999999999999",
+        "--frames 5 --frames x",
+    };
+    for (const char* args : cases) {
+        int status = 0;
+        const std::string out = RunCommand(
+            "SDL_VIDEODRIVER=none SDL_NO_SIGNAL_HANDLERS=1 timeout 10 " + ProgramPath().string() + " " + args + " 2>&1",
+            &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args << ": status " << status << "\n" << out;
+        EXPECT_NE(out.find("velkaro: --frames "), std::string::npos) << args << ": " << out;
+        EXPECT_NE(out.find("usage: velkaro"), std::string::npos) << args << ": " << out;
+    }
 }
 
 } // namespace

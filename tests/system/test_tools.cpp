@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -169,6 +170,61 @@ TEST_F(ToolsTest, SavWriteDump)
     EXPECT_EQ(RunTool(m_Sav + " dump broken.sav 1 1", out), 1);
     EXPECT_EQ(RunTool(m_Sav + " dump x.sav -1 0", out), 64);
     EXPECT_EQ(RunTool(m_Sav, out), 64);
+}
+
+// pak list aborted on a folder (an uncaught read error), and a pipe blocked
+// the tools for ever. Every input that is not a regular file, wherever the
+// tool would read it, gets a message and exit 1 at once.
+TEST_F(ToolsTest, InputsThatAreNotRegularFiles)
+{
+    std::filesystem::create_directories(m_Dir / "folder.pak");
+    ASSERT_EQ(mkfifo((m_Dir / "pipe.pak").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((m_Dir / "a98109112.pak").c_str(), 0600), 0); // single archive of a.bmp
+    ASSERT_EQ(mkfifo((m_Dir / "bg.pak").c_str(), 0600), 0);        // folder archive of bg/
+    WriteHost("tree/ok.txt", "fine");
+    ASSERT_EQ(mkfifo((m_Dir / "tree" / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(m_Dir / "tree2");
+    std::filesystem::create_directory_symlink(m_Dir / "folder.pak", m_Dir / "tree2" / "link");
+    const char* const pak[] = {
+        "list folder.pak",
+        "list pipe.pak",
+        "list missing.pak",
+        "single folder.pak",
+        "single pipe.pak",
+        "cat folder.pak",
+        "cat pipe.pak",
+        "cat a.bmp",
+        "cat bg/b.bmp",
+        "pack out.pak tree",
+        "pack out.pak tree2",
+    };
+    std::string out;
+    for (const char* args : pak) {
+        EXPECT_EQ(RunTool("timeout 10 " + m_Pak + " " + args + " 2>&1", out), 1) << args;
+        EXPECT_NE(out.find("pak: "), std::string::npos) << args << ": " << out;
+    }
+    EXPECT_FALSE(HostExists("out.pak"));
+    const char* const sav[] = {
+        "dump folder.pak 1 0", "dump pipe.pak 1 0", "write folder.pak 1 0", "write pipe.pak 1 0"};
+    for (const char* args : sav) {
+        EXPECT_EQ(
+            RunTool("echo '{\"values\": [1], \"strings\": []}' | timeout 10 " + m_Sav + " " + args + " 2>&1", out), 1)
+            << args;
+        EXPECT_NE(out.find("not a regular file"), std::string::npos) << args << ": " << out;
+    }
+}
+
+// sav write replaced a read-only .sav with a writable one.
+TEST_F(ToolsTest, SavWriteRefusesReadOnlyFile)
+{
+    std::string out;
+    ASSERT_EQ(RunTool("echo '{\"values\": [7], \"strings\": []}' | " + m_Sav + " write ro.sav 1 0", out), 0);
+    const std::vector<uint8_t> before = ReadHost("ro.sav");
+    std::filesystem::permissions(m_Dir / "ro.sav", std::filesystem::perms::owner_read);
+    EXPECT_EQ(RunTool("echo '{\"values\": [8], \"strings\": []}' | " + m_Sav + " write ro.sav 1 0 2>&1", out), 1);
+    EXPECT_NE(out.find("cannot save"), std::string::npos) << out;
+    EXPECT_EQ(ReadHost("ro.sav"), before);
+    EXPECT_EQ(std::filesystem::status(m_Dir / "ro.sav").permissions(), std::filesystem::perms::owner_read);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -264,6 +265,73 @@ TEST_F(ValueFileTest, FailedSaveKeepsOldFile)
     Shape(check, "keep.sav", 1, 0);
     ASSERT_TRUE(check.Load());
     EXPECT_EQ(check.Value(0), 2);
+}
+
+// Save moved its new file over the old one, which the old file's own
+// permission does not stop: a read-only store came back writable. The owner
+// write bit holds for root too (CI runs as root).
+TEST_F(ValueFileTest, SaveKeepsTheTargetsPermissions)
+{
+    namespace fs = std::filesystem;
+    CValueFile store;
+    Shape(store, "p.sav", 1, 0);
+    store.Value(0) = 1;
+    ASSERT_TRUE(store.Save());
+    const std::vector<uint8_t> before = ReadHost("p.sav");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(m_Dir / "p.sav", readOnly);
+    store.Value(0) = 2;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadHost("p.sav"), before);
+    EXPECT_EQ(fs::status(m_Dir / "p.sav").permissions(), readOnly);
+
+    // A replaced file keeps its bits, whatever the umask gives a new one.
+    for (fs::perms bits : {fs::perms::owner_read | fs::perms::owner_write,
+             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write,
+             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read | fs::perms::others_write}) {
+        fs::permissions(m_Dir / "p.sav", bits);
+        store.Value(0) += 1;
+        ASSERT_TRUE(store.Save()) << static_cast<int>(bits);
+        EXPECT_EQ(fs::status(m_Dir / "p.sav").permissions(), bits);
+        CValueFile check;
+        Shape(check, "p.sav", 1, 0);
+        ASSERT_TRUE(check.Load());
+        EXPECT_EQ(check.Value(0), store.Value(0));
+    }
+}
+
+// The owner may write the file, the running user may not, and the folder
+// would let the new file be moved over it. Only root can make another user's
+// file, so a child of a root run drops to an ordinary user and saves.
+TEST_F(ValueFileTest, SaveRefusesAFileTheUserMayNotWrite)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to hand the file to another user";
+    namespace fs = std::filesystem;
+    CValueFile store;
+    Shape(store, "theirs.sav", 1, 0);
+    store.Value(0) = 1;
+    ASSERT_TRUE(store.Save());
+    const std::vector<uint8_t> before = ReadHost("theirs.sav");
+    fs::permissions(m_Dir / "theirs.sav",
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(m_Dir, fs::perms::all);
+    store.Value(0) = 2;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+        // Without the folder the move could not bypass anything.
+        if (access(".", W_OK | X_OK) != 0 || access("theirs.sav", W_OK) == 0)
+            _exit(4);
+        _exit(store.Save() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved over it; 3: could not drop root; 4: setup";
+    EXPECT_EQ(ReadHost("theirs.sav"), before);
 }
 
 } // namespace

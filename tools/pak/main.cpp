@@ -6,6 +6,8 @@
 //                          (exit 0 found, 1 not found, 2 broken)
 // Host paths and names are UTF-8; archives store names in code page 932, and
 // pack and single refuse a name that code page 932 cannot hold exactly.
+// Every input must be a regular file (links followed); anything else (a
+// folder, a pipe, a device, under DIR as well) is refused with exit 1.
 
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextEncoding.h"
@@ -17,9 +19,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,12 +65,56 @@ bool HostNameToEngine(const fs::path& relative, std::string& name)
     return true;
 }
 
+// True for a regular file; otherwise says why on stderr.
+bool CheckRegularFile(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_regular_file(status))
+        return true;
+    if (status.type() == fs::file_type::not_found)
+        std::fprintf(stderr, "pak: no such file: %s\n", path.c_str());
+    else if (ec)
+        std::fprintf(stderr, "pak: cannot read %s: %s\n", path.c_str(), ec.message().c_str());
+    else
+        std::fprintf(stderr, "pak: not a regular file: %s\n", path.c_str());
+    return false;
+}
+
+// What an engine path names on the host: a regular file, or something that
+// the file front would try to open and that is neither that nor a folder.
+fs::file_status EngineFileStatus(const std::string& enginePath)
+{
+    const std::string host = platform::ToHostPath(enginePath);
+    std::error_code ec;
+    return host.empty() ? fs::file_status(fs::file_type::not_found) : fs::status(host, ec);
+}
+
+bool IsRegularFile(const std::string& enginePath)
+{
+    return fs::is_regular_file(EngineFileStatus(enginePath));
+}
+
+bool IsSpecialFile(const std::string& enginePath)
+{
+    const fs::file_status status = EngineFileStatus(enginePath);
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
+// The bytes of a regular file; false for anything else and on a read error.
 bool ReadHostFile(const fs::path& path, std::vector<uint8_t>& data)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false; // the stream buffer throws on a failed read
+    }
     return !in.bad();
 }
 
@@ -87,8 +135,13 @@ int Pack(const std::string& archive, const std::string& dir)
     }
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec))
-            files.push_back(it->path());
+        // Folders are walked (a link to one is not, so it is refused below).
+        std::error_code entryError;
+        if (it->is_directory(entryError) && !it->is_symlink(entryError))
+            continue;
+        if (!CheckRegularFile(it->path()))
+            return 1;
+        files.push_back(it->path());
     }
     if (ec) {
         std::fprintf(stderr, "pak: cannot list %s\n", dir.c_str());
@@ -130,7 +183,9 @@ int Single(const std::string& file)
 {
     fs::path path(file);
     std::vector<uint8_t> data;
-    if (!fs::is_regular_file(path) || !ReadHostFile(path, data)) {
+    if (!CheckRegularFile(path))
+        return 1;
+    if (!ReadHostFile(path, data)) {
         std::fprintf(stderr, "pak: cannot read %s\n", file.c_str());
         return 1;
     }
@@ -160,6 +215,8 @@ int Single(const std::string& file)
 
 int List(const std::string& archive)
 {
+    if (!CheckRegularFile(archive))
+        return 1;
     std::vector<std::string> names;
     if (ListFolderPak(HostToEngine(archive), names)) {
         for (const std::string& name : names)
@@ -182,9 +239,27 @@ int List(const std::string& archive)
     return 2;
 }
 
-int Cat(const std::string& argument)
+// The file front's look at a path: 0 with the bytes written, 1 not found,
+// 2 broken, or kNotRegular (said on stderr) when it names something that
+// is not a regular file.
+constexpr int kNotRegular = -1;
+
+int CatFound(const std::string& argument)
 {
     std::string path = HostToEngine(argument);
+    std::string full = MakeFullPath(path);
+    // The front would block on a pipe, or read a device without end, at any
+    // of the three places it looks; a loose regular file ends its search.
+    std::string archive, entry;
+    if (!full.empty() && !IsRegularFile(full)) {
+        for (const std::string& candidate :
+            {full, SinglePakName(full), LocatePakArchive(full, archive, entry) ? archive : std::string()}) {
+            if (!candidate.empty() && IsSpecialFile(candidate)) {
+                std::fprintf(stderr, "pak: not a regular file: %s\n", platform::ToHostPath(candidate).c_str());
+                return kNotRegular;
+            }
+        }
+    }
     CFile file;
     if (file.Load(path) == 1) {
         std::vector<uint8_t> data(file.GetSize());
@@ -194,17 +269,19 @@ int Cat(const std::string& argument)
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     // Tell a broken source from a missing one, trying them in the front's order.
-    std::string full = MakeFullPath(path);
     if (full.empty())
         return 1;
-    if (FileExists(full))
-        return platform::IsDirectory(full) ? 1 : 2;
+    if (FileExists(full)) {
+        if (!platform::IsDirectory(full))
+            return 2;
+        std::fprintf(stderr, "pak: not a regular file (a folder): %s\n", argument.c_str());
+        return kNotRegular;
+    }
     if (LocateSinglePak(full))
         return 2;
     // The nearest folder archive decides: none (or a folder of that name)
     // is not found; one that does not read as an archive is broken, and so
     // is one whose index holds the name but whose entry did not load.
-    std::string archive, entry;
     if (!LocatePakArchive(full, archive, entry) || platform::IsDirectory(archive))
         return 1;
     CZipArchiveFile body;
@@ -221,9 +298,23 @@ int Cat(const std::string& argument)
     return 1;
 }
 
-} // namespace
+int Cat(const std::string& argument)
+{
+    switch (CatFound(argument)) {
+    case 0:
+        return 0;
+    case 1:
+        std::fprintf(stderr, "pak: not found: %s\n", argument.c_str());
+        return 1;
+    case kNotRegular:
+        return 1;
+    default:
+        std::fprintf(stderr, "pak: broken: %s\n", argument.c_str());
+        return 2;
+    }
+}
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
@@ -237,4 +328,19 @@ int main(int argc, char** argv)
     if (command == "cat" && argc == 3)
         return Cat(argv[2]);
     return Usage();
+}
+
+} // namespace
+
+// No exception leaves: whatever escapes a command is said and exits 1.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pak: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "pak: unexpected failure\n");
+    }
+    return 1;
 }

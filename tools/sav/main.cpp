@@ -3,8 +3,11 @@
 //                                   (exit 1 when the file does not load)
 //   sav write FILE VALUES STRINGS   saves the same JSON read from stdin
 // VALUES and STRINGS give the store's shape; strings are UTF-8 in the JSON
-// and code page 932 in the file. Host paths are UTF-8.
+// and code page 932 in the file. Host paths are UTF-8. FILE must be a
+// regular file (for write, when it exists): anything else exits 1, and so
+// does a read-only FILE for write.
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/TextEncoding.h"
 #include "engine/system/CValueFile.h"
 #include "tools/sav/Json.h"
@@ -12,9 +15,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -47,6 +53,29 @@ std::string HostToEngine(const std::string& host)
     return out;
 }
 
+// False, said on stderr, when the file is there and is not a regular file
+// (a folder, a pipe, a device), or when it must be there and is not.
+bool CheckFile(const std::string& file, bool mustExist)
+{
+    const std::string host = platform::ToHostPath(HostToEngine(file));
+    std::error_code ec;
+    const std::filesystem::file_status status = host.empty()
+        ? std::filesystem::file_status(std::filesystem::file_type::not_found)
+        : std::filesystem::status(host, ec);
+    if (std::filesystem::is_regular_file(status))
+        return true;
+    if (status.type() == std::filesystem::file_type::not_found) {
+        if (!mustExist)
+            return true;
+        std::fprintf(stderr, "sav: no such file: %s\n", file.c_str());
+    } else if (ec) {
+        std::fprintf(stderr, "sav: cannot reach %s: %s\n", file.c_str(), ec.message().c_str());
+    } else {
+        std::fprintf(stderr, "sav: not a regular file: %s\n", file.c_str());
+    }
+    return false;
+}
+
 void Shape(CValueFile& store, const std::string& file, int32_t values, int32_t strings)
 {
     store.SetFileName(HostToEngine(file));
@@ -57,6 +86,8 @@ void Shape(CValueFile& store, const std::string& file, int32_t values, int32_t s
 
 int Dump(const std::string& file, int32_t values, int32_t strings)
 {
+    if (!CheckFile(file, true))
+        return 1;
     CValueFile store;
     Shape(store, file, values, strings);
     if (!store.Load()) {
@@ -76,7 +107,13 @@ int Dump(const std::string& file, int32_t values, int32_t strings)
 
 int Write(const std::string& file, int32_t values, int32_t strings)
 {
+    if (!CheckFile(file, false))
+        return 1;
     std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+        std::fprintf(stderr, "sav: cannot read the standard input\n");
+        return 1;
+    }
     JsonValue root;
     std::string error;
     if (!ParseJson(text, root, error)) {
@@ -123,15 +160,13 @@ int Write(const std::string& file, int32_t values, int32_t strings)
         store.String(i) = cp932;
     }
     if (!store.Save()) {
-        std::fprintf(stderr, "sav: cannot save %s\n", file.c_str());
+        std::fprintf(stderr, "sav: cannot save %s (read-only, or its folder cannot be written)\n", file.c_str());
         return 1;
     }
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc != 5)
         return Usage();
@@ -144,4 +179,19 @@ int main(int argc, char** argv)
     if (command == "write")
         return Write(argv[2], values, strings);
     return Usage();
+}
+
+} // namespace
+
+// No exception leaves: whatever escapes a command is said and exits 1.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sav: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "sav: unexpected failure\n");
+    }
+    return 1;
 }

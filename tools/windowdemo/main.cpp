@@ -22,6 +22,7 @@
 #include "engine/platform/Window.h"
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -105,9 +106,7 @@ public:
     void OnScreenModeChanged(int32_t depth) override { Say("screen mode " + std::to_string(depth)); }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     platform::SetProcessArguments(argc, argv);
     const std::string cmdLine = platform::GetCommandLine();
@@ -144,4 +143,19 @@ int main(int argc, char** argv)
     delete instance;
     Say("instance destroyed");
     return 0;
+}
+
+} // namespace
+
+// No exception leaves: whatever escapes is said and exits 1.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "windowdemo: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "windowdemo: unexpected failure\n");
+    }
+    return 1;
 }

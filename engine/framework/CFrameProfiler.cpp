@@ -2,6 +2,8 @@
 
 #include "engine/framework/CFrameTimer.h"
 #include "engine/graphics/CDirtyRectList.h"
+#include "engine/graphics/CFont.h"
+#include "engine/graphics/CSurface.h"
 
 #include <cstdio>
 
@@ -42,4 +44,25 @@ bool CFrameProfiler::UpdateInfoText(std::string& text)
     }
     text = buffer;
     return true;
+}
+
+void CFrameProfiler::DrawInfo(CSurface* target)
+{
+    std::string text;
+    if (!target || !UpdateInfoText(text))
+        return;
+    CFont font;
+    font.SetSize(10, 0);
+    font.SetBackColor(0);
+    font.SetTextColor(0xFFFFFF);
+    font.SetTransparent(false);
+    int32_t width = 0, height = 0;
+    font.GetTextExtent(text, width, height);
+    if (HDC dc = target->GetDC()) {
+        font.DrawString(dc, 0, 0, text);
+        target->ReleaseDC();
+    }
+    if (m_DirtyRects)
+        m_DirtyRects->AddXYWH(0, 0, width, height);
+    StartFrame();
 }

@@ -8,6 +8,7 @@
 
 class IFrameTimer;
 class CDirtyRectList;
+class CSurface;
 
 // Measures the phases of a frame (messages, move, draw, sleep) and builds a
 // statistics overlay: the frame rate and phase times averaged over 16 frames,
@@ -39,8 +40,14 @@ public:
     // are recomputed every 16th call, and the list's first five dirty
     // rectangles (zeros past its count) are listed when shown and a list is
     // set. False, with nothing counted, when disabled or without a timer.
-    // FIXME: the text is built but not drawn; drawing it waits for the font.
     bool UpdateInfoText(std::string& text);
+
+    // Once per frame: counts it, draws the overlay's text white on an opaque
+    // black box at (0, 0) of the target through its device context (10-pixel
+    // cells), adds that box to the dirty-rectangle list when one is set, and
+    // starts measuring the next frame. Nothing when disabled, without a
+    // target or without a timer.
+    void DrawInfo(CSurface* target);
 
     // Starts measuring the next frame.
     void StartFrame() { m_FrameWatch.Start(); }

@@ -19,10 +19,17 @@ struct Bitmap {
 };
 
 // A memory device context (window null) or a window's (window set, nothing
-// selected).
+// selected), or the screen's (screen set), which only measures text. The text
+// state is Font.h's; a context that goes deselects its font.
 struct DeviceContext {
     Bitmap* selected;
     Window* window;
+    Font* font = nullptr;
+    uint32_t textColour = 0;          // 0x00BBGGRR
+    uint32_t backColour = 0x00FFFFFF; // 0x00BBGGRR
+    int32_t backMode = 2;             // OPAQUE
+    bool screen = false;
+    ~DeviceContext();
 };
 
 // Copies the part of (sx, sy, width, height) that lies in both bitmaps to

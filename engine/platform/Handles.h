@@ -6,8 +6,10 @@ namespace platform {
 struct Window;
 struct DeviceContext;
 struct Bitmap;
+struct Font;
 } // namespace platform
 
 using HWND = platform::Window*;
 using HDC = platform::DeviceContext*;
 using HBITMAP = platform::Bitmap*;
+using HFONT = platform::Font*;

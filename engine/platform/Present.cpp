@@ -143,6 +143,12 @@ bool PresentToWindow(
 
 HDC GetDC(HWND hwnd)
 {
+    if (!hwnd) {
+        DeviceContext* screen = new (std::nothrow) DeviceContext{nullptr, nullptr};
+        if (screen)
+            screen->screen = true;
+        return screen;
+    }
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     if (!Valid(hwnd) || !hwnd->sdl)
         return nullptr;
@@ -151,6 +157,10 @@ HDC GetDC(HWND hwnd)
 
 bool ReleaseDC(HWND hwnd, HDC dc)
 {
+    if (!hwnd && dc && dc->screen) {
+        delete dc;
+        return true;
+    }
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     if (!dc || !dc->window || dc->window != hwnd)
         return false;

@@ -178,7 +178,8 @@ bool PresentToWindow(
 // A device context for drawing into the window's client picture with
 // BitBlt; null for a child window or a window without picture. What was
 // copied into it is shown once, at ReleaseDC. BeginPaint hands out such a
-// context too; EndPaint frees and shows it.
+// context too; EndPaint frees and shows it. GetDC of no window gives the
+// screen's context, which measures text (Font.h) and draws nothing.
 HDC GetDC(HWND hwnd);
 bool ReleaseDC(HWND hwnd, HDC dc);
 // Fills the client picture with a colour (0x00BBGGRR) and shows it.

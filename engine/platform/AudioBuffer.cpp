@@ -1,0 +1,365 @@
+#include "engine/platform/AudioBuffer.h"
+
+#include "engine/platform/AudioMixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+std::atomic<bool> g_PrimaryFormatRefused{false};
+
+} // namespace
+
+void SetPrimaryFormatRefused(bool refused)
+{
+    g_PrimaryFormatRefused = refused;
+}
+
+AudioBuffer::AudioBuffer(AudioMixer* mixer, uint32_t flags, const WAVEFORMATEX& format, uint32_t bytes)
+    : m_Mixer(mixer),
+      m_Flags(flags),
+      m_Primary(flags & DSBCAPS_PRIMARYBUFFER),
+      m_Format(format),
+      m_Size(bytes),
+      m_Frames(format.nBlockAlign ? bytes / format.nBlockAlign : 0),
+      m_Ring(new int16_t[(size_t(bytes) + 1) / 2]())
+{
+}
+
+AudioBuffer::~AudioBuffer()
+{
+    std::lock_guard<std::mutex> lifetime(AudioMixer::LifetimeLock());
+    if (m_Mixer)
+        m_Mixer->_Detach(this);
+}
+
+uint32_t AudioBuffer::_PlaybackRate() const
+{
+    return m_Frequency != DSBFREQUENCY_ORIGINAL ? m_Frequency : m_Format.nSamplesPerSec;
+}
+
+void AudioBuffer::_UpdateGains()
+{
+    m_GainLeft = AttenuationToGain(m_Volume - std::max(m_Pan, 0));
+    m_GainRight = AttenuationToGain(m_Volume + std::min(m_Pan, 0));
+}
+
+int32_t AudioBuffer::SetFormat(const WAVEFORMATEX* format)
+{
+    if (!m_Primary) {
+        std::lock_guard<std::mutex> own(m_Mutex);
+        return m_Mixer ? DSERR_INVALIDCALL : DSERR_NODRIVER;
+    }
+    if (!format)
+        return DSERR_INVALIDPARAM;
+    // The output changes under the lifetime lock alone: reopening a device
+    // waits for its audio thread, which takes buffer mutexes.
+    std::lock_guard<std::mutex> lifetime(AudioMixer::LifetimeLock());
+    AudioMixer* mixer;
+    {
+        std::lock_guard<std::mutex> own(m_Mutex);
+        mixer = m_Mixer;
+    }
+    if (!mixer)
+        return DSERR_NODRIVER;
+    if (!IsOutputFormat(*format) || g_PrimaryFormatRefused)
+        return DSERR_BADFORMAT;
+    WAVEFORMATEX current = mixer->GetOutputFormat();
+    if (std::memcmp(&current, format, sizeof current - sizeof current.cbSize) == 0)
+        return DS_OK;
+    return mixer->ChangeOutputFormat(*format);
+}
+
+int32_t AudioBuffer::GetFormat(WAVEFORMATEX* format)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (!format)
+        return DSERR_INVALIDPARAM;
+    *format = m_Primary ? m_Mixer->GetOutputFormat() : m_Format;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::SetVolume(int32_t volume)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (!(m_Flags & DSBCAPS_CTRLVOLUME))
+        return DSERR_CONTROLUNAVAIL;
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
+        return DSERR_INVALIDPARAM;
+    if (m_Primary) {
+        m_Mixer->m_MasterVolume = volume;
+        m_Mixer->m_MasterGain = AttenuationToGain(volume);
+        return DS_OK;
+    }
+    m_Volume = volume;
+    _UpdateGains();
+    return DS_OK;
+}
+
+int32_t AudioBuffer::GetVolume(int32_t* volume)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (!(m_Flags & DSBCAPS_CTRLVOLUME))
+        return DSERR_CONTROLUNAVAIL;
+    if (!volume)
+        return DSERR_INVALIDPARAM;
+    *volume = m_Primary ? m_Mixer->m_MasterVolume.load() : m_Volume;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::SetPan(int32_t pan)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    if (!(m_Flags & DSBCAPS_CTRLPAN))
+        return DSERR_CONTROLUNAVAIL;
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
+        return DSERR_INVALIDPARAM;
+    m_Pan = pan;
+    _UpdateGains();
+    return DS_OK;
+}
+
+int32_t AudioBuffer::GetPan(int32_t* pan)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    if (!(m_Flags & DSBCAPS_CTRLPAN))
+        return DSERR_CONTROLUNAVAIL;
+    if (!pan)
+        return DSERR_INVALIDPARAM;
+    *pan = m_Pan;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::SetFrequency(uint32_t frequency)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    if (!(m_Flags & DSBCAPS_CTRLFREQUENCY))
+        return DSERR_CONTROLUNAVAIL;
+    if (frequency != DSBFREQUENCY_ORIGINAL && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX))
+        return DSERR_INVALIDPARAM;
+    m_Frequency = frequency;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::GetFrequency(uint32_t* frequency)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    if (!(m_Flags & DSBCAPS_CTRLFREQUENCY))
+        return DSERR_CONTROLUNAVAIL;
+    if (!frequency)
+        return DSERR_INVALIDPARAM;
+    *frequency = _PlaybackRate();
+    return DS_OK;
+}
+
+int32_t AudioBuffer::SetCurrentPosition(uint32_t offset)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    if (offset >= m_Size)
+        return DSERR_INVALIDPARAM;
+    uint32_t frame = offset / m_Format.nBlockAlign;
+    m_Frame = frame < m_Frames ? frame : 0;
+    m_Fraction = 0;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    uint32_t ahead = 0;
+    if (m_Playing) {
+        const uint64_t period = m_Mixer->GetPeriodFrames();
+        const uint64_t rate = m_Mixer->GetOutputRate();
+        ahead = static_cast<uint32_t>(((period * _PlaybackRate() + rate - 1) / rate) % m_Frames);
+    }
+    if (play)
+        *play = m_Frame * m_Format.nBlockAlign;
+    if (write)
+        *write = static_cast<uint32_t>((m_Frame + uint64_t(ahead)) % m_Frames) * m_Format.nBlockAlign;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::Play(uint32_t flags)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    if (m_Lost)
+        return DSERR_BUFFERLOST;
+    m_Playing = true;
+    m_Looping = flags & DSBPLAY_LOOPING;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::Stop()
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    m_Playing = false;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2)
+{
+    if (part1)
+        *part1 = nullptr;
+    if (size1)
+        *size1 = 0;
+    if (part2)
+        *part2 = nullptr;
+    if (size2)
+        *size2 = 0;
+    {
+        std::lock_guard<std::mutex> own(m_Mutex);
+        if (!m_Mixer)
+            return DSERR_NODRIVER;
+        if (m_Primary)
+            return DSERR_INVALIDCALL;
+        if (m_Lost)
+            return DSERR_BUFFERLOST;
+    }
+    if (!part1 || !size1 || offset >= m_Size || bytes == 0 || bytes > m_Size)
+        return DSERR_INVALIDPARAM;
+    const bool split = part2 && size2;
+    const uint32_t first = std::min(bytes, m_Size - offset);
+    const uint32_t second = split ? bytes - first : 0;
+
+    PendingLock pending{nullptr, offset, first, second};
+    try {
+        pending.copy.reset(new uint8_t[size_t(first) + second]);
+    } catch (const std::bad_alloc&) {
+        return DSERR_OUTOFMEMORY;
+    }
+    std::lock_guard<std::mutex> own(m_Mutex);
+    // Checked again: the buffer may have been lost or cut loose meanwhile.
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Lost)
+        return DSERR_BUFFERLOST;
+    std::memcpy(pending.copy.get(), _Bytes() + offset, first);
+    std::memcpy(pending.copy.get() + first, _Bytes(), second);
+    *part1 = pending.copy.get();
+    *size1 = first;
+    if (split && second) {
+        *part2 = pending.copy.get() + first;
+        *size2 = second;
+    }
+    m_Locks.push_back(std::move(pending));
+    return DS_OK;
+}
+
+int32_t AudioBuffer::Unlock(void* part1, uint32_t size1, void* part2, uint32_t size2)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Primary)
+        return DSERR_INVALIDCALL;
+    auto it = std::find_if(
+        m_Locks.begin(), m_Locks.end(), [part1](const PendingLock& lock) { return part1 && lock.copy.get() == part1; });
+    if (it == m_Locks.end() || size1 > it->size1 || size2 > it->size2)
+        return DSERR_INVALIDPARAM;
+    if (size2 && part2 != it->copy.get() + it->size1)
+        return DSERR_INVALIDPARAM;
+    std::memcpy(_Bytes() + it->offset, it->copy.get(), size1);
+    std::memcpy(_Bytes(), it->copy.get() + it->size1, size2);
+    m_Locks.erase(it);
+    return DS_OK;
+}
+
+int32_t AudioBuffer::GetStatus(uint32_t* status)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (!status)
+        return DSERR_INVALIDPARAM;
+    *status = 0;
+    if (m_Lost)
+        *status |= DSBSTATUS_BUFFERLOST;
+    if (m_Playing)
+        *status |= m_Looping ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : DSBSTATUS_PLAYING;
+    return DS_OK;
+}
+
+int32_t AudioBuffer::Restore()
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Mixer)
+        return DSERR_NODRIVER;
+    if (m_Lost && m_StaysLost)
+        return DSERR_BUFFERLOST;
+    m_Lost = false;
+    return DS_OK;
+}
+
+void AudioBuffer::SetLost(bool lost, bool staysLost)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    m_Lost = lost;
+    m_StaysLost = lost && staysLost;
+    if (lost)
+        m_Playing = false;
+}
+
+void AudioBuffer::_MixInto(int32_t* sums, uint32_t frames, uint32_t outputRate)
+{
+    std::lock_guard<std::mutex> own(m_Mutex);
+    if (!m_Playing || m_Lost || outputRate == 0)
+        return;
+    MixVoice voice{};
+    voice.samples = m_Ring.get();
+    voice.frames = m_Frames;
+    voice.channels = m_Format.nChannels;
+    voice.bits = m_Format.wBitsPerSample;
+    voice.step = (uint64_t(_PlaybackRate()) << 32) / outputRate;
+    voice.gainLeft = m_GainLeft;
+    voice.gainRight = m_GainRight;
+    voice.loop = m_Looping;
+    voice.frame = m_Frame;
+    voice.fraction = m_Fraction;
+    if (!MixVoiceInto(voice, sums, frames))
+        m_Playing = false;
+    m_Frame = voice.frame;
+    m_Fraction = voice.fraction;
+}
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+
+// The records, flags and result codes of the sound device (Audio.h) and its
+// buffers (AudioBuffer.h). Samples are little-endian PCM, interleaved left
+// then right.
+
+#pragma pack(push, 1)
+// A sample format: 18 bytes, packed.
+struct WAVEFORMATEX {
+    uint16_t wFormatTag;      // WAVE_FORMAT_PCM
+    uint16_t nChannels;       // 1 or 2
+    uint32_t nSamplesPerSec;  // frames per second
+    uint32_t nAvgBytesPerSec; // nSamplesPerSec x nBlockAlign
+    uint16_t nBlockAlign;     // bytes per frame: nChannels x wBitsPerSample / 8
+    uint16_t wBitsPerSample;  // 8 (unsigned, silence 0x80) or 16 (signed)
+    uint16_t cbSize;          // bytes of extra format data; ignored for PCM
+};
+#pragma pack(pop)
+static_assert(sizeof(WAVEFORMATEX) == 18);
+
+constexpr uint16_t WAVE_FORMAT_PCM = 1;
+
+// What a buffer is made with (AudioMixer::CreateSoundBuffer).
+struct DSBUFFERDESC {
+    uint32_t dwSize;                 // DSBUFFERDESC_SIZE
+    uint32_t dwFlags;                // DSBCAPS_*
+    uint32_t dwBufferBytes;          // secondary: the ring's size in bytes; primary: 0
+    uint32_t dwReserved;             // 0
+    const WAVEFORMATEX* lpwfxFormat; // secondary: the samples' format; primary: null
+};
+constexpr uint32_t DSBUFFERDESC_SIZE = 20;
+
+// Buffer capabilities. The three controls gate their setters and getters;
+// the placement and focus flags are accepted and change nothing, as every
+// buffer is mixed in software and sounds whatever has the focus.
+constexpr uint32_t DSBCAPS_PRIMARYBUFFER = 0x00000001;
+constexpr uint32_t DSBCAPS_LOCSOFTWARE = 0x00000008;
+constexpr uint32_t DSBCAPS_CTRLFREQUENCY = 0x00000020;
+constexpr uint32_t DSBCAPS_CTRLPAN = 0x00000040;
+constexpr uint32_t DSBCAPS_CTRLVOLUME = 0x00000080;
+constexpr uint32_t DSBCAPS_GLOBALFOCUS = 0x00008000;
+constexpr uint32_t DSBCAPS_GETCURRENTPOSITION2 = 0x00010000;
+
+// Play flags.
+constexpr uint32_t DSBPLAY_LOOPING = 0x00000001;
+
+// Status bits.
+constexpr uint32_t DSBSTATUS_PLAYING = 0x00000001;
+constexpr uint32_t DSBSTATUS_BUFFERLOST = 0x00000002;
+constexpr uint32_t DSBSTATUS_LOOPING = 0x00000004;
+
+// Cooperative levels.
+constexpr uint32_t DSSCL_NORMAL = 1;
+constexpr uint32_t DSSCL_PRIORITY = 2;
+constexpr uint32_t DSSCL_EXCLUSIVE = 3;
+constexpr uint32_t DSSCL_WRITEPRIMARY = 4;
+
+// Volume in hundredths of a decibel (gain 10^(v/2000); the minimum is
+// silence), pan as the other side's attenuation in the same unit, playback
+// rate in Hz (0: the format's own).
+constexpr int32_t DSBVOLUME_MIN = -10000;
+constexpr int32_t DSBVOLUME_MAX = 0;
+constexpr int32_t DSBPAN_LEFT = -10000;
+constexpr int32_t DSBPAN_CENTER = 0;
+constexpr int32_t DSBPAN_RIGHT = 10000;
+constexpr uint32_t DSBFREQUENCY_ORIGINAL = 0;
+constexpr uint32_t DSBFREQUENCY_MIN = 100;
+constexpr uint32_t DSBFREQUENCY_MAX = 200000;
+constexpr uint32_t DSBSIZE_MAX = 0x0FFFFFFF;
+
+// Results: 0 or above succeeds, negative fails.
+constexpr int32_t DS_OK = 0;
+constexpr int32_t DSERR_CONTROLUNAVAIL = static_cast<int32_t>(0x8878001Eu); // the buffer lacks the control
+constexpr int32_t DSERR_INVALIDCALL = static_cast<int32_t>(0x88780032u);    // not for this kind of buffer
+constexpr int32_t DSERR_BADFORMAT = static_cast<int32_t>(0x88780064u);
+constexpr int32_t DSERR_NODRIVER = static_cast<int32_t>(0x88780078u); // no output device, or it is gone
+constexpr int32_t DSERR_ALREADYINITIALIZED = static_cast<int32_t>(0x88780082u);
+constexpr int32_t DSERR_BUFFERLOST = static_cast<int32_t>(0x88780096u);
+constexpr int32_t DSERR_UNINITIALIZED = static_cast<int32_t>(0x887800AAu);
+constexpr int32_t DSERR_INVALIDPARAM = static_cast<int32_t>(0x80070057u);
+constexpr int32_t DSERR_OUTOFMEMORY = static_cast<int32_t>(0x8007000Eu);
+
+namespace platform {
+
+// A PCM format that a secondary buffer takes: tag 1, 8 or 16 bits, 1 or 2
+// channels, 100..200000 Hz, block alignment and bytes per second that agree
+// with them.
+bool IsBufferFormat(const WAVEFORMATEX& format);
+
+// A format the output (the primary buffer) takes: a buffer format of 16 bits.
+bool IsOutputFormat(const WAVEFORMATEX& format);
+
+// The output format a device opens with: 44100 Hz, 2 channels, 16 bits.
+WAVEFORMATEX DefaultOutputFormat();
+
+} // namespace platform

@@ -3,7 +3,7 @@
 #include "engine/platform/WindowInternal.h"
 
 #include <mutex>
-#include <new>
+#include <utility>
 
 namespace platform {
 
@@ -56,8 +56,10 @@ bool BeginPaint(HWND hwnd, PaintInfo* paint)
         hwnd->erase = false;
         hwnd->invalid = false;
         hwnd->inPaint = true;
-        *paint = PaintInfo{hwnd->sdl ? new (std::nothrow) DeviceContext{nullptr, hwnd} : nullptr, false, 0, 0,
-            hwnd->clientWidth, hwnd->clientHeight};
+        DeviceContext dc;
+        dc.window = hwnd;
+        *paint = PaintInfo{hwnd->sdl ? AddDeviceContext(std::move(dc)) : nullptr, false, 0, 0, hwnd->clientWidth,
+            hwnd->clientHeight};
     }
     if (erase)
         paint->erase = SendMessage(hwnd, WM_ERASEBKGND, 0, 0) == 0;
@@ -67,8 +69,11 @@ bool BeginPaint(HWND hwnd, PaintInfo* paint)
 bool EndPaint(HWND hwnd, const PaintInfo* paint)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    if (paint && paint->hdc && paint->hdc->window == hwnd)
-        delete paint->hdc;
+    if (paint) {
+        const DeviceContext* dc = FindDeviceContext(paint->hdc);
+        if (dc && dc->window == hwnd)
+            RemoveDeviceContext(paint->hdc);
+    }
     if (!Valid(hwnd))
         return false;
     hwnd->inPaint = false;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -146,20 +146,22 @@ HDC GetDC(HWND hwnd)
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
     if (!Valid(hwnd) || !hwnd->sdl)
         return nullptr;
-    return new (std::nothrow) DeviceContext{nullptr, hwnd};
+    DeviceContext dc;
+    dc.window = hwnd;
+    return AddDeviceContext(std::move(dc));
 }
 
 bool ReleaseDC(HWND hwnd, HDC dc)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    if (!dc || !dc->window || dc->window != hwnd)
+    const DeviceContext* context = FindDeviceContext(dc);
+    if (!context || !context->window || context->window != hwnd)
         return false;
     if (Valid(hwnd) && hwnd->picturePending) {
         hwnd->picturePending = false;
         RenderPicture(hwnd);
     }
-    delete dc;
-    return true;
+    return RemoveDeviceContext(dc);
 }
 
 bool FillWindow(HWND hwnd, uint32_t colour)

@@ -240,8 +240,21 @@ bool BitBlt(
         return target->selected && CopyBetweenBitmaps(target->selected, x, y, width, height, from->selected, sx, sy);
     if (!Valid(target->window))
         return false;
-    if (!CopyToWindow(target->window, x, y, width, height, from->selected, sx, sy))
-        return false;
+    if (!target->clipped) {
+        if (!CopyToWindow(target->window, x, y, width, height, from->selected, sx, sy))
+            return false;
+    } else {
+        // Only the parts inside the paint area.
+        for (const PixelRect& c : target->clip) {
+            const int32_t x0 = std::max(x, c.left), y0 = std::max(y, c.top);
+            const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t(x) + width, c.right));
+            const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t(y) + height, c.bottom));
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            if (!CopyToWindow(target->window, x0, y0, x1 - x0, y1 - y0, from->selected, sx + (x0 - x), sy + (y0 - y)))
+                return false;
+        }
+    }
     target->window->picturePending = true;
     return true;
 }

@@ -63,12 +63,12 @@ HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
 bool DeleteDC(HDC dc);
 
 // Copies a rectangle from a memory device context's bitmap into a window's
-// device context (platform::GetDC, BeginPaint) or a memory device context's
-// bitmap: the source rectangle is (sx, sy, width, height) and lands at
-// (x, y). Within one bitmap the two may overlap; the result is that of a
-// copy of the source taken first. Between bitmaps 5-5-5 and 5-6-5 are
-// converted; other depths must match. Only SRCCOPY; false for other
-// contexts.
+// device context (platform::GetDC, BeginPaint: only inside its paint area)
+// or a memory device context's bitmap: the source rectangle is (sx, sy,
+// width, height) and lands at (x, y). Within one bitmap the two may overlap;
+// the result is that of a copy of the source taken first. Between bitmaps
+// 5-5-5 and 5-6-5 are converted; other depths must match. Only SRCCOPY;
+// false for other contexts.
 bool BitBlt(
     HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy, uint32_t rop);
 

@@ -2,7 +2,9 @@
 
 #include "engine/platform/Handles.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Between the drawing and window parts of the platform layer. Everything
 // here is used with windowing::g_Lock held.
@@ -19,11 +21,19 @@ struct Bitmap {
     int32_t selections;
 };
 
+// A rectangle of client or bitmap pixels, right and bottom exclusive.
+struct PixelRect {
+    int32_t left, top, right, bottom;
+};
+
 // A memory device context (window null) or a window's (window set, nothing
-// selected).
+// selected). A window's context from BeginPaint is clipped: BitBlt into it
+// draws only inside the rectangles of clip.
 struct DeviceContext {
     Bitmap* selected = nullptr;
     Window* window = nullptr;
+    bool clipped = false;
+    std::vector<PixelRect> clip;
 };
 
 // The device contexts alive. An HDC is a number given out once, not the
@@ -35,6 +45,34 @@ HDC AddDeviceContext(DeviceContext dc);
 DeviceContext* FindDeviceContext(HDC dc);
 // Deletes the context: its bitmap is deselected. False when not found.
 bool RemoveDeviceContext(HDC dc);
+
+// The part of a window's client area that waits for WM_PAINT: nothing, the
+// whole area, or the union of the rectangles added. Up to kMaxRects are kept
+// apart; one more turns them into their bounding rectangle. Assigning true
+// makes the whole area invalid and false validates it; as a bool it tells
+// whether anything is invalid.
+class UpdateRegion {
+public:
+    static constexpr size_t kMaxRects = 16;
+
+    UpdateRegion& operator=(bool whole)
+    {
+        m_Whole = whole;
+        m_Rects.clear();
+        return *this;
+    }
+    explicit operator bool() const { return m_Whole || !m_Rects.empty(); }
+
+    // A rectangle that is not empty.
+    void Add(const PixelRect& r);
+    // The region within a client area of width x height as rectangles that
+    // are not empty (the whole area as one); none when nothing is invalid.
+    std::vector<PixelRect> Within(int32_t width, int32_t height) const;
+
+private:
+    bool m_Whole = false;
+    std::vector<PixelRect> m_Rects;
+};
 
 // Copies the part of (sx, sy, width, height) that lies in both bitmaps to
 // (x, y): the same format row by row, 5-5-5 and 5-6-5 into each other

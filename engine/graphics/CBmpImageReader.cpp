@@ -127,18 +127,21 @@ bool CBmpImageReader::ReadBitmap(CFileBase& file)
         return false;
     const int32_t width = m_InfoHeader.width;
     const int32_t height = m_InfoHeader.height;
-    if (width < 1 || width > kMaxImageDimension || height < 1 || height > kMaxImageDimension)
+    if (width < 1 || width > kMaxImageDimension || height < 1 || height > kMaxImageDimension ||
+        int64_t(width) * height > kMaxImagePixels)
         return false;
     const uint64_t fileSize = file.GetSize();
     uint64_t dataStart = 14 + uint64_t(m_InfoHeader.size);
+    // Pixel data that starts at or past the end reads as none.
+    const auto seekData = [&] {
+        return dataStart < fileSize && dataStart <= INT32_MAX && file.Seek(int32_t(dataStart), 0);
+    };
 
     switch (m_InfoHeader.bitCount) {
     case 8: {
         uint8_t palette[1024] = {};
         file.Read(palette, 1, sizeof palette);
         dataStart += sizeof palette;
-        if (dataStart > fileSize || dataStart > INT32_MAX || !file.Seek(static_cast<int32_t>(dataStart), 0))
-            return false;
         m_InfoHeader.bitCount = 24;
         const uint64_t outRow = static_cast<uint64_t>(RowBytes(24, width));
         const uint64_t inRow = static_cast<uint64_t>(RowBytes(8, width));
@@ -146,7 +149,7 @@ bool CBmpImageReader::ReadBitmap(CFileBase& file)
         std::unique_ptr<uint8_t[]> indices = Allocate(inRow * height);
         if (!m_Bits || !indices)
             return false;
-        const uint64_t got = file.Read(indices.get(), 1, static_cast<uint32_t>(inRow * height));
+        const uint64_t got = seekData() ? file.Read(indices.get(), 1, static_cast<uint32_t>(inRow * height)) : 0;
         for (uint64_t y = 0; y < static_cast<uint64_t>(height); ++y) {
             const uint64_t rowStart = y * inRow;
             if (rowStart >= got)
@@ -166,13 +169,12 @@ bool CBmpImageReader::ReadBitmap(CFileBase& file)
     }
     case 24:
     case 32: {
-        if (dataStart > fileSize || dataStart > INT32_MAX || !file.Seek(static_cast<int32_t>(dataStart), 0))
-            return false;
         const uint64_t size = uint64_t(RowBytes(m_InfoHeader.bitCount, width)) * height;
         m_Bits = Allocate(size);
         if (!m_Bits)
             return false;
-        file.Read(m_Bits.get(), 1, static_cast<uint32_t>(size));
+        if (seekData())
+            file.Read(m_Bits.get(), 1, static_cast<uint32_t>(size));
         return true;
     }
     default:

@@ -6,8 +6,12 @@
 
 class CFileBase;
 
-// Largest width and height an image file may declare.
+// Largest width and height an image file may declare, and the largest
+// width x height (4096 x 4096): a few header bytes cannot ask for more
+// memory than that, and an image past either bound is refused before
+// anything is allocated.
 constexpr int32_t kMaxImageDimension = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(4096) * 4096;
 
 struct BmpFileHeader {
     uint16_t type;
@@ -36,8 +40,10 @@ struct BmpInfoHeader {
 // (width x height bytes, rows top-down, no header). The pixel data starts
 // after the info header, at 14 + its size field (plus the 1024-byte palette
 // for 8 bits); bfOffBits is not used. Width and height must lie in
-// 1..kMaxImageDimension. Pixel data shorter than the header says leaves the
-// rest of the buffer 0; an alpha file shorter than the image gives no plane.
+// 1..kMaxImageDimension, their product within kMaxImagePixels. Pixel data
+// shorter than the header says, or a file that ends before its pixel data
+// (or its palette) starts, leaves the rest of the buffer 0; an alpha file
+// shorter than the image gives no plane.
 class CBmpImageReader : public IImageReader {
 public:
     CBmpImageReader() = default;

@@ -94,7 +94,7 @@ void CDirtyRectList::AddXYWH(int32_t x, int32_t y, int32_t width, int32_t height
 
 void CDirtyRectList::GetRect(RECT& rect, int32_t index)
 {
-    rect = index >= 0 && index < kCapacity ? m_Entries[index].rect : RECT{};
+    rect = index >= 0 && index < m_Count ? m_Entries[index].rect : RECT{};
 }
 
 void CDirtyRectList::SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom)

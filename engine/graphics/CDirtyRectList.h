@@ -20,7 +20,7 @@ public:
     void AddRect(const RECT& rect) override;
     void AddXYWH(int32_t x, int32_t y, int32_t width, int32_t height) override;
     int32_t GetCount() override { return m_Count; }
-    // A zero rectangle for an index outside the entries.
+    // A zero rectangle for an index outside 0..GetCount() - 1.
     void GetRect(RECT& rect, int32_t index) override;
     void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void GetClip(RECT& rect) override { rect = m_Clip; }

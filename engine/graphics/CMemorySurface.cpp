@@ -424,8 +424,12 @@ void CMemorySurface::CopyAlpha(ISurface* source, const RECT& destRect, const REC
     if (columns <= 0 || rows <= 0)
         return;
     const int32_t sourcePitch = source->GetAlphaPitch();
-    for (int64_t i = 0; i < rows; ++i) {
-        std::memcpy(
+    // The plane copied onto itself: rows move in the order that reads each
+    // before it is overwritten, and memmove takes care within a row.
+    const bool upward = sourcePlane == m_AlphaBits && dt > st;
+    for (int64_t n = 0; n < rows; ++n) {
+        const int64_t i = upward ? rows - 1 - n : n;
+        std::memmove(
             m_AlphaBits + (dt + i) * m_AlphaPitch + dl, sourcePlane + (st + i) * sourcePitch + sl, size_t(columns));
     }
 }

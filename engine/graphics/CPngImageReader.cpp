@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <png.h>
 
 namespace {
@@ -73,27 +74,18 @@ bool CPngImageReader::ReadPng(CFileBase& file)
     return ok;
 }
 
-// Only trivially destructible locals live here: the error path leaves it by
-// longjmp.
 bool CPngImageReader::Decode(void* pngPointer, void* infoPointer, CFileBase& file)
 {
     png_structp png = static_cast<png_structp>(pngPointer);
     png_infop info = static_cast<png_infop>(infoPointer);
-    if (setjmp(png_jmpbuf(png)))
+    if (!ReadHeader(png, info, file))
         return false;
-    png_set_read_fn(png, &file, ReadFromFile);
-    png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, kMaxImageDimension, kMaxImageDimension);
-    png_read_png(png, info,
-        PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_PACKSWAP | PNG_TRANSFORM_EXPAND |
-            PNG_TRANSFORM_BGR,
-        nullptr);
-
     const uint32_t width = png_get_image_width(png, info);
     const uint32_t height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
+    // Refused on the header alone, before anything the size asks for is made.
     if (width < 1 || width > uint32_t(kMaxImageDimension) || height < 1 || height > uint32_t(kMaxImageDimension) ||
-        png_get_bit_depth(png, info) != 8)
+        int64_t(width) * height > kMaxImagePixels || png_get_bit_depth(png, info) != 8)
         return false;
     int channels = 0;
     switch (colorType) {
@@ -112,7 +104,16 @@ bool CPngImageReader::Decode(void* pngPointer, void* infoPointer, CFileBase& fil
     default:
         return false;
     }
-    if (png_get_rowbytes(png, info) < size_t(width) * channels)
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes < size_t(width) * channels)
+        return false;
+    std::unique_ptr<uint8_t[]> decoded = Allocate(uint64_t(rowBytes) * height);
+    std::unique_ptr<uint8_t*[]> rows(new (std::nothrow) uint8_t*[height]);
+    if (!decoded || !rows)
+        return false;
+    for (uint32_t p = 0; p < height; ++p)
+        rows[p] = decoded.get() + size_t(p) * rowBytes;
+    if (!ReadRows(png, rows.get()))
         return false;
 
     const int32_t w = static_cast<int32_t>(width);
@@ -132,9 +133,6 @@ bool CPngImageReader::Decode(void* pngPointer, void* infoPointer, CFileBase& fil
             return false;
     }
 
-    png_bytepp rows = png_get_rows(png, info);
-    if (!rows)
-        return false;
     for (uint32_t p = 0; p < height; ++p) {
         const uint8_t* in = rows[p];
         uint8_t* out = m_Bits.get() + size_t(height - 1 - p) * row;
@@ -160,5 +158,38 @@ bool CPngImageReader::Decode(void* pngPointer, void* infoPointer, CFileBase& fil
             out += 3;
         }
     }
+    return true;
+}
+
+// Only trivially destructible locals live in the next two: the error path
+// leaves them by longjmp.
+bool CPngImageReader::ReadHeader(void* pngPointer, void* infoPointer, CFileBase& file)
+{
+    png_structp png = static_cast<png_structp>(pngPointer);
+    png_infop info = static_cast<png_infop>(infoPointer);
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &file, ReadFromFile);
+    png_set_sig_bytes(png, 8);
+    png_set_user_limits(png, kMaxImageDimension, kMaxImageDimension);
+    png_read_info(png, info);
+    // 8 bits per channel, palettes and transparency expanded, blue first.
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_packswap(png);
+    png_set_expand(png);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool CPngImageReader::ReadRows(void* pngPointer, uint8_t** rows)
+{
+    png_structp png = static_cast<png_structp>(pngPointer);
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
     return true;
 }

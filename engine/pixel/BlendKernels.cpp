@@ -7,6 +7,7 @@
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
 #include "engine/platform/Gdi.h"
 
@@ -490,13 +491,16 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
 
     // Without SSE, opaque copies between device-context surfaces of one
     // family go through the drawing layer, which converts 5-5-5 and 5-6-5.
+    // A surface gives one context at a time (a second GetDC ends the first),
+    // so a copy within one bitmap goes through one context.
     if (kind == 0 && !destPlane && a == 255 && !(flags & kCpuSse) &&
         ((src->GetBlitType() & dest->GetBlitType()) & ~0xF) != 0) {
+        const bool oneBitmap = dest->GetBitmap() && dest->GetBitmap() == src->GetBitmap();
         HDC destDC = dest->GetDC();
-        HDC srcDC = src->GetDC();
+        HDC srcDC = oneBitmap ? destDC : src->GetDC();
         if (destDC && srcDC)
             platform::BitBlt(destDC, p.x, p.y, w, h, srcDC, s.left, s.top, SRCCOPY);
-        if (srcDC)
+        if (srcDC && !oneBitmap)
             src->ReleaseDC();
         if (destDC)
             dest->ReleaseDC();
@@ -515,6 +519,8 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     r.src = src->GetBits();
     if (!r.dst || !r.src)
         return;
+    // The source drawn onto itself, with the two rectangles meeting.
+    const bool overlap = r.dst == r.src && pixel::Overlaps(RECT{p.x, p.y, p.x + w, p.y + h}, s);
     r.dstPitch = dest->GetPitch();
     r.srcPitch = src->GetPitch();
     r.dst += static_cast<std::ptrdiff_t>(p.y) * r.dstPitch + static_cast<std::ptrdiff_t>(p.x) * bytes;
@@ -535,6 +541,15 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     }
     r.width = w;
     r.height = h;
+    pixel::SourceCopy pixels, plane;
+    if (overlap) {
+        r.src = pixels.Take(r.src, r.srcPitch, w * bytes, h);
+        r.srcPitch = pixels.Pitch();
+        if (r.srcAlpha) {
+            r.srcAlpha = plane.Take(r.srcAlpha, r.srcAlphaPitch, w, h);
+            r.srcAlphaPitch = plane.Pitch();
+        }
+    }
 
     const uint32_t key = kind == 1 ? src->GetColorKey() : 0;
     pixel::WithPixelTraits(bpp, [&]<class T>() { RunKernel<T>(kind, destPlane, a, path, key, r); });

@@ -18,5 +18,12 @@ void ClipBlt(
 // all zeros when a surface is missing or nothing is left after clipping.
 RECT CalcBltRect(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t param1, int32_t param2);
+// The rectangle of a blur of size n (param2): CalcBltRect with the
+// destination point moved back by n / 2 (truncated) on both axes and the
+// source rect's right and bottom grown by n, the move and the growth in 64
+// bits, so that a rect reaching the 32-bit limit still clips to what lies
+// inside.
+RECT CalcBlurRect(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t param1, int32_t param2);
 RECT CalcBltRectOf(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t param1, int32_t param2);

@@ -63,12 +63,8 @@ RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt,
     case 12:
     case 13:
         return CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
-    case 10: {
-        const int32_t n = param2;
-        const POINT p{dstPt.x - n / 2, dstPt.y - n / 2};
-        const RECT s{srcRect.left, srcRect.top, srcRect.right + n, srcRect.bottom + n};
-        return CalcBltRect(dest, src, p, s, clipRect, param1, param2);
-    }
+    case 10:
+        return CalcBlurRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
     default:
         // Modes 2 and 3 report their rotated bounds, which arrive with the
         // rotation kernel.

@@ -8,6 +8,7 @@
 #include "engine/pixel/CrossFadePixel.h"
 #include "engine/pixel/CrossFadeSimd.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
 #include "engine/pixel/TransitionClip.h"
 
@@ -132,15 +133,21 @@ const uint8_t* MaskAt(const CRuleMask& mask, const POINT& p, const POINT& origin
         (static_cast<ptrdiff_t>(p.y) - origin.y) * mask.GetStride();
 }
 
-// The two locks of a wipe, released source first.
+// The two locks of a wipe, released source first, and the copies of the
+// source a wipe of a surface onto itself reads.
 struct WipeLocks {
     std::optional<CSurfaceLockGuard> dest;
     std::optional<CSurfaceLockGuard> src;
+    bool fromCopy = false;
+    pixel::SourceCopy pixels;
+    pixel::SourceCopy plane;
 };
 
 // Locks the destination, then the source, and finds the rows of the area
 // (without the source's alpha plane) and the source's depth; false draws
-// nothing (depths of different widths, a failed lock, no pixels).
+// nothing (depths of different widths, a failed lock, no pixels). When the
+// source rect meets the area drawn on the same pixels, the rows come from a
+// copy of it.
 bool LockWipe(const CRuleMask& mask, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
     const POINT& origin, WipeLocks& locks, WipeRows& rows, int& bpp)
 {
@@ -162,6 +169,12 @@ bool LockWipe(const CRuleMask& mask, ISurface* dest, ISurface* src, const POINT&
     rows = WipeRows{PixelAt(destBits, dest->GetPitch(), dstPt.x, dstPt.y, bytes), dest->GetPitch(),
         PixelAt(srcBits, src->GetPitch(), srcRect.left, srcRect.top, bytes), src->GetPitch(), nullptr, 0,
         MaskAt(mask, dstPt, origin), mask.GetStride(), srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
+    const RECT drawn{dstPt.x, dstPt.y, dstPt.x + rows.width, dstPt.y + rows.height};
+    locks.fromCopy = destBits == srcBits && pixel::Overlaps(drawn, srcRect);
+    if (locks.fromCopy) {
+        rows.src = locks.pixels.Take(rows.src, rows.srcPitch, rows.width * bytes, rows.height);
+        rows.srcPitch = locks.pixels.Pitch();
+    }
     return true;
 }
 
@@ -256,6 +269,10 @@ void CRuleBlitter::BltRuleAlpha(ISurface* dest, ISurface* src, const POINT& dstP
     BuildLevels(levels, m_Mask->GetSoftness(), d, alpha);
     rows.srcAlpha = plane + static_cast<ptrdiff_t>(srcRect.top) * planePitch + srcRect.left;
     rows.srcAlphaPitch = planePitch;
+    if (locks.fromCopy) {
+        rows.srcAlpha = locks.plane.Take(rows.srcAlpha, rows.srcAlphaPitch, rows.width, rows.height);
+        rows.srcAlphaPitch = locks.plane.Pitch();
+    }
     pixel::WithPixelTraits(bpp, [&]<class T>() { RuleKernel<T, Source::Alpha>(rows, levels, 0); });
 }
 
@@ -302,9 +319,23 @@ void CRuleBlitter::TransRuleFadeDraw(ISurface* dest, ISurface* oldPicture, ISurf
 
     uint8_t levels[256];
     BuildLevels(levels, m_Mask->GetSoftness(), d, 255);
-    const FadeRows rows{PixelAt(destBits, dest->GetPitch(), dstPt.x, dstPt.y, bytes),
-        PixelAt(oldBits, oldPicture->GetPitch(), oldPt.x, oldPt.y, bytes),
-        PixelAt(newBits, newPicture->GetPitch(), newPt.x, newPt.y, bytes), dest->GetPitch(), oldPicture->GetPitch(),
-        newPicture->GetPitch(), MaskAt(*m_Mask, dstPt, origin), m_Mask->GetStride(), size.cx, size.cy};
+    ptrdiff_t oldPitch = oldPicture->GetPitch(), newPitch = newPicture->GetPitch();
+    const uint8_t* oldRow = PixelAt(oldBits, oldPicture->GetPitch(), oldPt.x, oldPt.y, bytes);
+    const uint8_t* newRow = PixelAt(newBits, newPicture->GetPitch(), newPt.x, newPt.y, bytes);
+    // A picture that is the destination itself, at a region that meets the
+    // one drawn elsewhere, is read from a copy. At the same place every pixel
+    // is read before it is written, so it needs none.
+    const RECT drawn{dstPt.x, dstPt.y, dstPt.x + size.cx, dstPt.y + size.cy};
+    pixel::SourceCopy oldCopy, newCopy;
+    if (oldBits == destBits && pixel::ShiftedOverlap(drawn, oldPt)) {
+        oldRow = oldCopy.Take(oldRow, oldPitch, size.cx * bytes, size.cy);
+        oldPitch = oldCopy.Pitch();
+    }
+    if (newBits == destBits && pixel::ShiftedOverlap(drawn, newPt)) {
+        newRow = newCopy.Take(newRow, newPitch, size.cx * bytes, size.cy);
+        newPitch = newCopy.Pitch();
+    }
+    const FadeRows rows{PixelAt(destBits, dest->GetPitch(), dstPt.x, dstPt.y, bytes), oldRow, newRow, dest->GetPitch(),
+        oldPitch, newPitch, MaskAt(*m_Mask, dstPt, origin), m_Mask->GetStride(), size.cx, size.cy};
     pixel::WithPixelTraits(bpp, [&]<class T>() { RuleFadeKernel<T>(rows, levels); });
 }

@@ -7,6 +7,7 @@
 #include "engine/pixel/CrossFadePixel.h"
 #include "engine/pixel/CrossFadeSimd.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
 #include "engine/pixel/TransitionClip.h"
 
@@ -233,9 +234,24 @@ void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, 
     if (!destBits || !oldBits || !newBits)
         return;
 
-    const int32_t dp = dest->GetPitch(), op = oldPicture->GetPitch(), np = newPicture->GetPitch();
-    const FadeRows rows{PixelAt(destBits, dp, d, bytes), PixelAt(oldBits, op, o, bytes), PixelAt(newBits, np, n, bytes),
-        dp, op, np, s.cx, s.cy};
+    const int32_t dp = dest->GetPitch();
+    int32_t op = oldPicture->GetPitch(), np = newPicture->GetPitch();
+    const uint8_t* oldRow = PixelAt(oldBits, op, o, bytes);
+    const uint8_t* newRow = PixelAt(newBits, np, n, bytes);
+    // A picture that is the destination itself, at a region that meets the
+    // one drawn elsewhere, is read from a copy. At the same place every pixel
+    // is read before it is written, so it needs none.
+    const RECT drawn{d.x, d.y, d.x + s.cx, d.y + s.cy};
+    pixel::SourceCopy oldCopy, newCopy;
+    if (oldBits == destBits && pixel::ShiftedOverlap(drawn, o)) {
+        oldRow = oldCopy.Take(oldRow, op, s.cx * bytes, s.cy);
+        op = oldCopy.Pitch();
+    }
+    if (newBits == destBits && pixel::ShiftedOverlap(drawn, n)) {
+        newRow = newCopy.Take(newRow, np, s.cx * bytes, s.cy);
+        np = newCopy.Pitch();
+    }
+    const FadeRows rows{PixelAt(destBits, dp, d, bytes), oldRow, newRow, dp, op, np, s.cx, s.cy};
     const uint32_t path = GetCpuFlags() & 3;
     pixel::WithPixelTraits(bpp, [&]<class T>() {
         if (path == 0)

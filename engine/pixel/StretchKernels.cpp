@@ -5,6 +5,7 @@
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/CrossFadeSimd.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
 #include "engine/pixel/StretchGeometry.h"
 #include "engine/pixel/StretchSimd.h"
@@ -550,6 +551,37 @@ void RunForDepth(const StretchArgs& a, int32_t bpp)
 
 using Runner = void (*)(const StretchArgs&, int32_t bpp);
 
+// A stretch of a surface onto itself: when the source pixels a kernel may
+// read (the source rect within the source) meet the ones it may write (the
+// destination rect within the clip and the destination), the kernel reads a
+// copy of them instead. The copy's coordinates start at the area's top-left
+// corner, so the rects and sizes move with it; the samples and the visible
+// run stay the same.
+void ReadFromCopy(StretchArgs& a, int bytes, pixel::SourceCopy& pixels, pixel::SourceCopy& plane)
+{
+    const RECT read{std::max(a.srcRect.left, 0), std::max(a.srcRect.top, 0), std::min(a.srcRect.right, a.srcW),
+        std::min(a.srcRect.bottom, a.srcH)};
+    const RECT written{std::max({a.dstRect.left, a.clipRect.left, 0}), std::max({a.dstRect.top, a.clipRect.top, 0}),
+        std::min({a.dstRect.right, a.clipRect.right, a.dstW}), std::min({a.dstRect.bottom, a.clipRect.bottom, a.dstH})};
+    if (!pixel::Overlaps(read, written))
+        return;
+    const int32_t width = read.right - read.left;
+    const int32_t height = read.bottom - read.top;
+    a.src = pixels.Take(At(a.src, a.srcPitch, read.left, read.top, bytes), a.srcPitch, width * bytes, height);
+    a.srcPitch = pixels.Pitch();
+    if (a.srcAlpha) {
+        a.srcAlpha =
+            plane.Take(At(a.srcAlpha, a.srcAlphaPitch, read.left, read.top, 1), a.srcAlphaPitch, width, height);
+        a.srcAlphaPitch = plane.Pitch();
+    }
+    a.srcRect.left -= read.left;
+    a.srcRect.right -= read.left;
+    a.srcRect.top -= read.top;
+    a.srcRect.bottom -= read.top;
+    a.srcW = width;
+    a.srcH = height;
+}
+
 // The frame of every family entry: sizes, locks (destination first, released
 // last), the depth check and the planes the family needs.
 void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& srcRect, const RECT& clipRect,
@@ -598,6 +630,9 @@ void RunFamily(ISurface* dest, ISurface* src, const RECT& dstRect, const RECT& s
         if (!a.dstAlpha)
             return;
     }
+    pixel::SourceCopy pixels, plane;
+    if (a.dst == a.src)
+        ReadFromCopy(a, bytes, pixels, plane);
     run(a, bpp);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/FontInternal.h"
 #include "engine/platform/GdiInternal.h"
 #include "engine/platform/TextEncoding.h"
+#include "engine/platform/WindowInternal.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace platform {
-
-DeviceContext::~DeviceContext()
-{
-    if (font)
-        --font->selections;
-}
 
 namespace {
 
@@ -356,60 +351,71 @@ bool DeleteObject(HFONT font)
 
 HFONT SelectObject(HDC dc, HFONT font)
 {
-    if (!dc)
+    std::lock_guard<std::recursive_mutex> lock(windowing::g_Lock);
+    DeviceContext* context = FindDeviceContext(dc);
+    if (!context)
         return nullptr;
-    Font* previous = dc->font;
+    Font* previous = context->font;
     if (previous)
         --previous->selections;
     if (font)
         ++font->selections;
-    dc->font = font;
+    context->font = font;
     return previous;
 }
 
 uint32_t SetTextColor(HDC dc, uint32_t colour)
 {
-    if (!dc)
-        return 0;
-    return std::exchange(dc->textColour, colour);
+    std::lock_guard<std::recursive_mutex> lock(windowing::g_Lock);
+    DeviceContext* context = FindDeviceContext(dc);
+    return context ? std::exchange(context->textColour, colour) : 0;
 }
 
 uint32_t SetBkColor(HDC dc, uint32_t colour)
 {
-    if (!dc)
-        return 0;
-    return std::exchange(dc->backColour, colour);
+    std::lock_guard<std::recursive_mutex> lock(windowing::g_Lock);
+    DeviceContext* context = FindDeviceContext(dc);
+    return context ? std::exchange(context->backColour, colour) : 0;
 }
 
 int32_t SetBkMode(HDC dc, int32_t mode)
 {
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    std::lock_guard<std::recursive_mutex> lock(windowing::g_Lock);
+    DeviceContext* context = FindDeviceContext(dc);
+    if (!context || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
-    return std::exchange(dc->backMode, mode);
+    return std::exchange(context->backMode, mode);
 }
 
 bool GetTextExtentPoint32(HDC dc, const char* text, int32_t length, TextExtent* extent)
 {
     if (extent)
         *extent = TextExtent{0, 0};
-    if (!dc || !dc->font || !extent || length < 0 || (length > 0 && !text))
+    std::lock_guard<std::recursive_mutex> contextLock(windowing::g_Lock);
+    const DeviceContext* context = FindDeviceContext(dc);
+    if (!context || !context->font || !extent || length < 0 || (length > 0 && !text))
         return false;
+    Font& font = *context->font;
     const Cp932Decoder& decoder = Cp932Decoder::Get();
     int64_t cx;
     {
         std::lock_guard<std::mutex> lock(fonts::Lock());
-        cx = Layout(decoder, *dc->font, text, length, nullptr);
+        cx = Layout(decoder, font, text, length, nullptr);
     }
-    *extent = TextExtent{static_cast<int32_t>(std::min<int64_t>(cx, INT32_MAX)), dc->font->metrics.cellHeight};
+    *extent = TextExtent{static_cast<int32_t>(std::min<int64_t>(cx, INT32_MAX)), font.metrics.cellHeight};
     return true;
 }
 
+// The window layer's lock is held throughout (contexts and bitmaps are
+// guarded by it), then the fonts' lock while the line is laid out.
 bool TextOut(HDC dc, int32_t x, int32_t y, const char* text, int32_t length)
 {
-    if (!dc || !dc->font || !dc->selected || length < 0 || (length > 0 && !text))
+    std::lock_guard<std::recursive_mutex> contextLock(windowing::g_Lock);
+    const DeviceContext* context = FindDeviceContext(dc);
+    if (!context || !context->font || !context->selected || length < 0 || (length > 0 && !text))
         return false;
-    Bitmap& bitmap = *dc->selected;
-    Font& font = *dc->font;
+    Bitmap& bitmap = *context->selected;
+    Font& font = *context->font;
     const Cp932Decoder& decoder = Cp932Decoder::Get();
     std::vector<Placed> placed;
     placed.reserve(static_cast<size_t>(length));
@@ -419,9 +425,9 @@ bool TextOut(HDC dc, int32_t x, int32_t y, const char* text, int32_t length)
         cx = Layout(decoder, font, text, length, &placed);
     }
     const fonts::Metrics& m = font.metrics;
-    const Rgb colour = FromColorRef(dc->textColour);
-    const Rgb back = FromColorRef(dc->backColour);
-    const bool opaque = dc->backMode == OPAQUE;
+    const Rgb colour = FromColorRef(context->textColour);
+    const Rgb back = FromColorRef(context->backColour);
+    const bool opaque = context->backMode == OPAQUE;
     return WithFormat(bitmap, [&]<class F>() {
         const uint32_t packed = F::Pack(colour);
         if (opaque)

@@ -1,5 +1,6 @@
 #include "engine/platform/Gdi.h"
 
+#include "engine/platform/FontInternal.h"
 #include "engine/platform/GdiInternal.h"
 #include "engine/platform/WindowInternal.h"
 
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -26,6 +29,17 @@ constexpr int64_t kMaxDibBytes = int64_t(1) << 31;
 bool MasksAre(const BitmapInfo& info, uint32_t r, uint32_t g, uint32_t b)
 {
     return info.masks[0] == r && info.masks[1] == g && info.masks[2] == b;
+}
+
+struct DeviceContextTable {
+    std::unordered_map<uintptr_t, DeviceContext> live;
+    uintptr_t next = 1;
+};
+
+DeviceContextTable& DeviceContexts()
+{
+    static DeviceContextTable table;
+    return table;
 }
 
 bool IsAcceptedFormat(const BitmapInfo& info)
@@ -91,31 +105,66 @@ bool DeleteObject(HBITMAP bitmap)
     return true;
 }
 
+HDC AddDeviceContext(DeviceContext dc)
+{
+    DeviceContextTable& table = DeviceContexts();
+    const uintptr_t id = table.next++;
+    if (dc.selected)
+        ++dc.selected->selections;
+    table.live.emplace(id, std::move(dc));
+    return reinterpret_cast<HDC>(id);
+}
+
+DeviceContext* FindDeviceContext(HDC dc)
+{
+    DeviceContextTable& table = DeviceContexts();
+    const auto it = table.live.find(reinterpret_cast<uintptr_t>(dc));
+    return it == table.live.end() ? nullptr : &it->second;
+}
+
+bool RemoveDeviceContext(HDC dc)
+{
+    DeviceContextTable& table = DeviceContexts();
+    const auto it = table.live.find(reinterpret_cast<uintptr_t>(dc));
+    if (it == table.live.end())
+        return false;
+    if (it->second.selected)
+        --it->second.selected->selections;
+    if (it->second.font)
+        --it->second.font->selections;
+    table.live.erase(it);
+    return true;
+}
+
 HDC CreateCompatibleDC(HDC)
 {
-    return new (std::nothrow) DeviceContext{nullptr, nullptr};
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    return AddDeviceContext(DeviceContext{});
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap)
 {
-    if (!dc)
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    DeviceContext* context = FindDeviceContext(dc);
+    if (!context || context->window)
         return nullptr;
-    Bitmap* previous = dc->selected;
+    Bitmap* previous = context->selected;
     if (previous)
         --previous->selections;
     if (bitmap)
         ++bitmap->selections;
-    dc->selected = bitmap;
+    context->selected = bitmap;
     return previous;
 }
 
 bool DeleteDC(HDC dc)
 {
-    if (!dc)
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    DeviceContext* context = FindDeviceContext(dc);
+    // A window's context goes back through ReleaseDC or EndPaint.
+    if (!context || context->window)
         return false;
-    SelectObject(dc, nullptr);
-    delete dc;
-    return true;
+    return RemoveDeviceContext(dc);
 }
 
 bool CopyBetweenBitmaps(
@@ -131,7 +180,10 @@ bool CopyBetweenBitmaps(
     if (x0 >= x1 || y0 >= y1)
         return true;
     const int32_t bytes = source->bitCount / 8;
-    for (int32_t row = y0; row < y1; ++row) {
+    // Within one bitmap, a copy downward runs from the last row up.
+    const bool upward = dest == source && y > sy;
+    for (int32_t n = 0; n < y1 - y0; ++n) {
+        const int32_t row = upward ? y1 - 1 - n : y0 + n;
         const uint8_t* s = source->bits + static_cast<ptrdiff_t>(row) * source->pitch + x0 * bytes;
         uint8_t* d = dest->bits + static_cast<ptrdiff_t>(row - sy + y) * dest->pitch + (x0 - sx + x) * bytes;
         if (sameFormat) {
@@ -158,29 +210,55 @@ bool CopyBetweenBitmaps(
     return true;
 }
 
-bool BitBlt(
-    HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy, uint32_t rop)
+namespace {
+
+// Copies the part of the bitmap's (sx, sy, width, height) that lies inside it
+// into the window's picture at (x, y).
+bool CopyToWindow(
+    Window* window, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* bm, int32_t sx, int32_t sy)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    if (!dest || !source || source->window || !source->selected || rop != SRCCOPY || width < 0 || height < 0)
-        return false;
-    if (!dest->window)
-        return dest->selected && CopyBetweenBitmaps(dest->selected, x, y, width, height, source->selected, sx, sy);
-    if (!Valid(dest->window))
-        return false;
-    const Bitmap* bm = source->selected;
-    // Only the part that lies inside the bitmap is copied.
-    int32_t cx0 = std::max(sx, 0), cy0 = std::max(sy, 0);
-    int32_t cx1 = std::min(sx + width, bm->width), cy1 = std::min(sy + height, bm->height);
+    const int32_t cx0 = std::max(sx, 0), cy0 = std::max(sy, 0);
+    const int32_t cx1 = static_cast<int32_t>(std::min<int64_t>(int64_t(sx) + width, bm->width));
+    const int32_t cy1 = static_cast<int32_t>(std::min<int64_t>(int64_t(sy) + height, bm->height));
     if (cx0 >= cx1 || cy0 >= cy1)
         return true;
     int32_t bpp = bm->bitCount;
     if (bpp == 16 && bm->masks[1] == 0x03E0)
         bpp = 15;
     const uint8_t* start = bm->bits + static_cast<ptrdiff_t>(cy0) * bm->pitch + cx0 * (bm->bitCount / 8);
-    if (!CopyToPicture(dest->window, start, bm->pitch, bpp, x + (cx0 - sx), y + (cy0 - sy), cx1 - cx0, cy1 - cy0))
+    return CopyToPicture(window, start, bm->pitch, bpp, x + (cx0 - sx), y + (cy0 - sy), cx1 - cx0, cy1 - cy0);
+}
+
+} // namespace
+
+bool BitBlt(
+    HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy, uint32_t rop)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    DeviceContext* target = FindDeviceContext(dest);
+    const DeviceContext* from = FindDeviceContext(source);
+    if (!target || !from || from->window || !from->selected || rop != SRCCOPY || width < 0 || height < 0)
         return false;
-    dest->window->picturePending = true;
+    if (!target->window)
+        return target->selected && CopyBetweenBitmaps(target->selected, x, y, width, height, from->selected, sx, sy);
+    if (!Valid(target->window))
+        return false;
+    if (!target->clipped) {
+        if (!CopyToWindow(target->window, x, y, width, height, from->selected, sx, sy))
+            return false;
+    } else {
+        // Only the parts inside the paint area.
+        for (const PixelRect& c : target->clip) {
+            const int32_t x0 = std::max(x, c.left), y0 = std::max(y, c.top);
+            const int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t(x) + width, c.right));
+            const int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t(y) + height, c.bottom));
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            if (!CopyToWindow(target->window, x0, y0, x1 - x0, y1 - y0, from->selected, sx + (x0 - x), sy + (y0 - y)))
+                return false;
+        }
+    }
+    target->window->picturePending = true;
     return true;
 }
 

@@ -48,21 +48,27 @@ HBITMAP CreateDIBSection(const BitmapInfo& info, void** bits);
 // which then stays alive.
 bool DeleteObject(HBITMAP bitmap);
 
+// Device contexts are looked up at every call: one that was deleted or
+// released is stale, and every call given it fails (null, false) without
+// touching anything.
+
 // A memory device context with nothing selected; the device argument is not
 // used. Freed by DeleteDC.
 HDC CreateCompatibleDC(HDC device);
-// Selects the bitmap and returns the one selected before (null at first).
-// Null for a null device context.
+// Selects the bitmap into a memory device context and returns the one
+// selected before (null at first). Null for a null, stale or window context.
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
-// Deletes the device context; the bitmap still selected in it is deselected,
-// not deleted.
+// Deletes a memory device context; the bitmap still selected in it is
+// deselected, not deleted. False for a null, stale or window context.
 bool DeleteDC(HDC dc);
 
 // Copies a rectangle from a memory device context's bitmap into a window's
-// device context (platform::GetDC) or another memory device context's
-// bitmap: the source rectangle is (sx, sy, width, height) and lands at
-// (x, y). Between bitmaps 5-5-5 and 5-6-5 are converted; other depths must
-// match. Only SRCCOPY; false for other contexts.
+// device context (platform::GetDC, BeginPaint: only inside its paint area)
+// or a memory device context's bitmap: the source rectangle is (sx, sy,
+// width, height) and lands at (x, y). Within one bitmap the two may overlap;
+// the result is that of a copy of the source taken first. Between bitmaps
+// 5-5-5 and 5-6-5 are converted; other depths must match. Only SRCCOPY;
+// false for other contexts.
 bool BitBlt(
     HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC source, int32_t sx, int32_t sy, uint32_t rop);
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -27,6 +27,14 @@ bool ComposePicture(Window* w)
     return true;
 }
 
+// The part of r inside the client area as it is now (the window may have
+// changed size since r was taken); may be empty.
+PixelRect ClipToClient(const Window* w, const PixelRect& r)
+{
+    return PixelRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w->clientWidth),
+        std::min(r.bottom, w->clientHeight)};
+}
+
 } // namespace
 
 namespace windowing {
@@ -44,6 +52,21 @@ void Present(Window* w)
     if (!w->renderer || !w->texture || w->pixels.empty())
         return;
     SDL_UpdateTexture(w->texture, nullptr, w->pixels.data(), w->clientWidth * 4);
+    RenderPicture(w);
+}
+
+void PresentParts(Window* w, const std::vector<PixelRect>& parts)
+{
+    if (!w->renderer || !w->texture || w->pixels.empty())
+        return;
+    for (const PixelRect& part : parts) {
+        const PixelRect r = ClipToClient(w, part);
+        if (r.left >= r.right || r.top >= r.bottom)
+            continue;
+        const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        SDL_UpdateTexture(
+            w->texture, &area, &w->pixels[static_cast<size_t>(r.top) * w->clientWidth + r.left], w->clientWidth * 4);
+    }
     RenderPicture(w);
 }
 
@@ -143,33 +166,33 @@ bool PresentToWindow(
 
 HDC GetDC(HWND hwnd)
 {
-    if (!hwnd) {
-        DeviceContext* screen = new (std::nothrow) DeviceContext{nullptr, nullptr};
-        if (screen)
-            screen->screen = true;
-        return screen;
-    }
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    if (!hwnd) {
+        DeviceContext screen;
+        screen.screen = true;
+        return AddDeviceContext(std::move(screen));
+    }
     if (!Valid(hwnd) || !hwnd->sdl)
         return nullptr;
-    return new (std::nothrow) DeviceContext{nullptr, hwnd};
+    DeviceContext dc;
+    dc.window = hwnd;
+    return AddDeviceContext(std::move(dc));
 }
 
 bool ReleaseDC(HWND hwnd, HDC dc)
 {
-    if (!hwnd && dc && dc->screen) {
-        delete dc;
-        return true;
-    }
     std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    if (!dc || !dc->window || dc->window != hwnd)
+    const DeviceContext* context = FindDeviceContext(dc);
+    if (!hwnd && context && context->screen)
+        return RemoveDeviceContext(dc);
+    // A paint context goes back through EndPaint.
+    if (!context || !context->window || context->window != hwnd || context->clipped)
         return false;
     if (Valid(hwnd) && hwnd->picturePending) {
         hwnd->picturePending = false;
         RenderPicture(hwnd);
     }
-    delete dc;
-    return true;
+    return RemoveDeviceContext(dc);
 }
 
 bool FillWindow(HWND hwnd, uint32_t colour)
@@ -178,9 +201,19 @@ bool FillWindow(HWND hwnd, uint32_t colour)
     if (!Valid(hwnd))
         return false;
     uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-    std::fill(hwnd->pixels.begin(), hwnd->pixels.end(), rgb);
-    if (!hwnd->inPaint)
+    if (!hwnd->inPaint) {
+        std::fill(hwnd->pixels.begin(), hwnd->pixels.end(), rgb);
         Present(hwnd);
+        return true;
+    }
+    // Within a paint only its area; EndPaint shows it.
+    for (const PixelRect& part : hwnd->paintArea) {
+        const PixelRect r = ClipToClient(hwnd, part);
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            uint32_t* row = &hwnd->pixels[static_cast<size_t>(y) * hwnd->clientWidth];
+            std::fill(row + r.left, row + r.right, rgb);
+        }
+    }
     return true;
 }
 

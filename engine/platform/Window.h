@@ -161,9 +161,14 @@ HWND SetActiveWindow(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 
-// Invalid areas. WM_PAINT is delivered when the queue is empty and a window
-// of the thread has an invalid area; BeginPaint sends WM_ERASEBKGND first
-// when an erase was asked for, and validates.
+// Invalid areas. InvalidateRect adds its rectangle (left, top, right,
+// bottom, cut to the client area) to the window's invalid area, or, with
+// none, the whole client area. WM_PAINT is delivered when the queue is empty
+// and a window of the thread has an invalid area. BeginPaint hands out the
+// bounding rectangle of the invalid area (all zeros when nothing is invalid)
+// and a context that draws only inside the area, sends WM_ERASEBKGND first
+// when an erase was asked for (the erase fills only the area), and
+// validates; EndPaint shows only the area.
 bool InvalidateRect(HWND hwnd, const int32_t* rect, bool erase);
 bool ValidateRect(HWND hwnd);
 bool BeginPaint(HWND hwnd, PaintInfo* paint);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/GdiInternal.h"
 #include "engine/platform/Handles.h"
 #include "engine/platform/Window.h"
 
@@ -43,9 +44,10 @@ struct Window {
     bool visible = false;
     bool iconic = false;
     bool zoomed = false;
-    bool invalid = false;
+    UpdateRegion invalid; // whole when shown or exposed, parts from InvalidateRect
     bool erase = false;
     bool inPaint = false;
+    std::vector<PixelRect> paintArea; // between BeginPaint and EndPaint: what it handed out
 
     SDL_Window* sdl = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -140,6 +142,9 @@ void DrawCaptionStrips(Window* top);
 
 void RenderPicture(Window* w);
 void Present(Window* w);
+// Uploads only these parts of the picture (client coordinates, cut to the
+// client area) and shows it.
+void PresentParts(Window* w, const std::vector<PixelRect>& parts);
 bool CopyToPicture(
     Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width, int32_t height);
 // Gives the picture cw x ch pixels (what overlaps is kept, the rest is 0)

@@ -120,8 +120,9 @@ TEST(WindowScreen, FailedPaintMakesTheNextPresentAskForARedraw)
         EXPECT_EQ(screen.Present(), 1);
         EXPECT_EQ(WindowPixel(app, 5, 5), 0x00FF00u);
 
-        // A paint that works copies the paint area from the back buffer.
+        // A paint that works copies the invalid area from the back buffer.
         screen.GetSurface()->FillAll(0x0000FF);
+        platform::InvalidateRect(app.GetHWnd(), nullptr, false);
         EXPECT_EQ(platform::SendMessage(app.GetHWnd(), WM_PAINT, 0, 0), 1);
         EXPECT_EQ(WindowPixel(app, 5, 5), 0xFF0000u);
         EXPECT_EQ(screen.Present(), 1);
@@ -157,6 +158,26 @@ TEST(PaintScreen, InvalidatesAndReportsAFailedPaintOnce)
         app.PumpMessages(); // the whole client was invalidated
         EXPECT_EQ(screen.Present(), 1);
         EXPECT_EQ(WindowPixel(app, 700, 500), 0x00FF00u);
+    });
+}
+
+TEST(PaintScreen, PaintsOnlyTheDirtyRectangles)
+{
+    RunInApp([](BodyApp& app) {
+        CPaintScreen screen;
+        screen.GetDirtyRectList()->Clear();
+        app.PumpMessages();
+        PaintRedUnseen(screen.GetSurface());
+        screen.GetSurface()->Fill(0xFF0000, RECT{10, 10, 20, 20});     // blue, recorded
+        screen.GetSurface()->Fill(0xFF0000, RECT{700, 500, 710, 510}); // and far from it
+        EXPECT_EQ(screen.Present(), 1);
+        app.PumpMessages(); // WM_PAINT copies
+        EXPECT_EQ(WindowPixel(app, 15, 15), 0x0000FFu);
+        EXPECT_EQ(WindowPixel(app, 705, 505), 0x0000FFu);
+        // Between and around them the window keeps what it had, not the red
+        // that was never recorded.
+        EXPECT_EQ(WindowPixel(app, 400, 300), 0u);
+        EXPECT_EQ(WindowPixel(app, 25, 25), 0u);
     });
 }
 

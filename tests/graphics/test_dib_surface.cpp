@@ -67,6 +67,9 @@ TEST(DIBSurface, SecondGetDCReplacesTheFirst)
     // hands it back, so the first context let go of it.
     EXPECT_EQ(platform::SelectObject(second, nullptr), s.GetBitmap());
     platform::SelectObject(second, s.GetBitmap());
+    // The first is stale: calls given it fail instead of reading freed memory.
+    EXPECT_FALSE(platform::BitBlt(second, 0, 0, 4, 4, first, 0, 0, SRCCOPY));
+    EXPECT_EQ(platform::SelectObject(first, s.GetBitmap()), nullptr);
     s.ReleaseDC();
     s.ReleaseDC();
     s.Release();

@@ -74,6 +74,12 @@ TEST(DirtyRectList, AddingFollowsTheMergeAndCollapseRules)
             list.AddRect(r);
         EXPECT_EQ(Show(Rects(list)), Show(c.expected)) << c.name;
         EXPECT_EQ(list.IsAllDirty(), c.allDirty) << c.name;
+        // Merged and collapsed entries stay behind the count: never read.
+        for (int32_t i = list.GetCount(); i < 7; ++i) {
+            RECT r{1, 1, 1, 1};
+            list.GetRect(r, i);
+            EXPECT_EQ(Show({r}), Show({RECT{}})) << c.name << " index " << i;
+        }
     }
 }
 

@@ -5,8 +5,15 @@
 #include "engine/graphics/CSurface.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 using namespace graphics_test;
 
@@ -151,9 +158,10 @@ TEST_F(ImageFile, BrokenBitmapsFail)
              Put32(b, 18, 0x10000000);
              Put32(b, 22, 0x10);
          })},
-        {"huge biSize", with([](Bytes& b) { Put32(b, 14, 0xFFFFFFF0); })},
-        {"biSize past the end", with([](Bytes& b) { Put32(b, 14, 100); })},
-        {"8 bits without room for the palette", with([](Bytes& b) { Put16(b, 28, 8); })},
+        {"over 16 Mi pixels", with([](Bytes& b) {
+             Put32(b, 18, 4097);
+             Put32(b, 22, 4096);
+         })},
         {"only the file header", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0}},
         {"empty", Bytes{}},
     };
@@ -171,21 +179,32 @@ TEST_F(ImageFile, BrokenBitmapsFail)
 
 TEST_F(ImageFile, ShortPixelDataLeavesTheRestZero)
 {
+    // 2 x 2 images: buffers of two 8-byte rows.
+    auto file = [](uint16_t bpp, Bytes stored, uint32_t biSize = 40, size_t cutTo = SIZE_MAX) {
+        BmpDesc desc = Bmp(2, 2, bpp, std::move(stored));
+        desc.biSize = biSize;
+        desc.palette = {9, 9, 9, 0, 9, 9, 9, 0};
+        Bytes b = MakeBmp(desc);
+        b.resize(std::min(b.size(), cutTo));
+        return b;
+    };
     struct Case {
         const char* name;
-        uint16_t bpp;
-        Bytes stored;
+        Bytes file;
         Bytes expected; // the reader's buffer
     };
     const Case cases[] = {
-        {"24 bits", 24, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"8 bits", 8, {1, 1, 0, 0, 1}, {9, 9, 9, 9, 9, 9, 0, 0, 9, 9, 9, 0, 0, 0, 0, 0}},
-        {"no pixel data", 24, {}, Bytes(16, 0)},
+        {"24 bits", file(24, {1, 2, 3, 4, 5}), {1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"8 bits", file(8, {1, 1, 0, 0, 1}), {9, 9, 9, 9, 9, 9, 0, 0, 9, 9, 9, 0, 0, 0, 0, 0}},
+        {"no pixel data", file(24, {}), Bytes(16, 0)},
+        // The file ends before its pixel data starts.
+        {"biSize past the end", file(24, {1, 2, 3}, 100), Bytes(16, 0)},
+        {"huge biSize", file(24, {1, 2, 3}, 0xFFFFFFF0), Bytes(16, 0)},
+        {"8 bits ending in the palette", file(8, {1, 1}, 40, 54 + 8), Bytes(16, 0)},
+        {"8 bits ending after the headers", file(8, {1, 1}, 40, 54), Bytes(16, 0)},
     };
     for (const Case& c : cases) {
-        BmpDesc desc = Bmp(2, 2, c.bpp, c.stored);
-        desc.palette = {9, 9, 9, 0, 9, 9, 9, 0};
-        WriteFile("short.bmp", MakeBmp(desc));
+        WriteFile("short.bmp", c.file);
         CBmpImageReader reader;
         ASSERT_TRUE(reader.Open("short.bmp")) << c.name;
         const size_t size = size_t(reader.GetPitch()) * 2;
@@ -429,4 +448,92 @@ TEST_F(ImageFile, BrokenPngsFail)
         CSurface s;
         EXPECT_FALSE(s.Load("bad.png", 24, false)) << c.name;
     }
+}
+
+namespace {
+
+// A PNG whose header declares width x height over the rows of a 1 x 1
+// image: a few hundred bytes.
+Bytes PngDeclaring(uint32_t width, uint32_t height)
+{
+    Bytes b = MakePng(Png(1, 1, PNG_COLOR_TYPE_RGB, 8, 3));
+    // Signature (8), then the IHDR chunk: length (4), type (4), width and
+    // height big-endian, ..., and the CRC of type and data at 29.
+    auto put = [&b](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, static_cast<uint32_t>(crc32(0, b.data() + 12, 17)));
+    return b;
+}
+
+long StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    }
+    return -1;
+}
+
+// How far the resident memory of a forked child rose above what it started
+// with while the reader opened path, in MiB (capped at 250); -1 when the
+// child did not report, -2 when Open succeeded.
+template <class Reader>
+int PeakGrowthOfOpen(const std::string& path)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const long before = StatusKiB("VmRSS:");
+        Reader reader;
+        const bool opened = reader.Open(path);
+        const long growth = (StatusKiB("VmHWM:") - before) / 1024;
+        _exit(opened ? 254 : static_cast<int>(std::clamp(growth, 0L, 250L)));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 254 ? -2 : WEXITSTATUS(status);
+}
+
+} // namespace
+
+TEST_F(ImageFile, ImagesPastSixteenMebipixelsAreRefusedBeforeAnythingIsAllocated)
+{
+    // 54 bytes that declare 16384 x 16384 at 24 bits asked for 768 MiB.
+    WriteFile("huge.bmp", MakeBmp(Bmp(16384, 16384, 24, {})));
+    WriteFile("wide.bmp", MakeBmp(Bmp(16384, 1025, 32, {})));
+    WriteFile("huge.png", PngDeclaring(16384, 16384));
+    WriteFile("tall.png", PngDeclaring(4096, 4097));
+    // A few MiB for the reading itself; a refused image's pixels would be
+    // hundreds.
+    auto nothingLarge = [](int growth) { return growth >= 0 && growth < 16; };
+    for (const char* name : {"huge.bmp", "wide.bmp"}) {
+        EXPECT_PRED1(nothingLarge, PeakGrowthOfOpen<CBmpImageReader>(name)) << name;
+        CSurface s;
+        EXPECT_FALSE(s.Load(name, 32, false)) << name;
+    }
+    for (const char* name : {"huge.png", "tall.png"}) {
+        EXPECT_PRED1(nothingLarge, PeakGrowthOfOpen<CPngImageReader>(name)) << name;
+        CSurface s;
+        EXPECT_FALSE(s.Load(name, 32, false)) << name;
+    }
+
+    // Up to the bound, the size alone is no reason to refuse.
+    WriteFile("long.bmp", MakeBmp(Bmp(16384, 2, 24, Bytes(3, 7))));
+    CBmpImageReader reader;
+    ASSERT_TRUE(reader.Open("long.bmp"));
+    EXPECT_EQ(reader.GetBits()[2], 7);
+    EXPECT_EQ(reader.GetBits()[3], 0);
+    WriteFile("long.png", MakePng(Png(16384, 2, PNG_COLOR_TYPE_RGB, 8, 3)));
+    CPngImageReader png;
+    ASSERT_TRUE(png.Open("long.png"));
+    int32_t w = 0, h = 0;
+    png.GetSize(w, h);
+    EXPECT_EQ(w, 16384);
+    EXPECT_EQ(h, 2);
 }

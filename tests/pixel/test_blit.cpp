@@ -437,6 +437,15 @@ TEST_F(Blit, DispatchModes)
     EXPECT_EQ(blur.top, 2);
     EXPECT_EQ(blur.right, 8);
     EXPECT_EQ(blur.bottom, 8);
+    // A source rect reaching the 32-bit limit grows past it and is clipped,
+    // not wrapped round to an empty rect.
+    const RECT far = GetBltRect(10, &dst, &src, POINT{4, 4}, RECT{0, 0, INT32_MAX, 2}, RECT{0, 0, 8, 8}, 0, 5);
+    EXPECT_EQ(far.left, 2);
+    EXPECT_EQ(far.top, 2);
+    EXPECT_EQ(far.right, 8);
+    EXPECT_EQ(far.bottom, 8);
+    const RECT back = GetBltRect(10, &dst, &src, POINT{INT32_MIN + 1, 0}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 0, 6);
+    EXPECT_EQ(back.right, 0); // moved further left than 32 bits reach: outside
 }
 
 TEST_F(Blit, NothingDrawnButStillReported)

@@ -47,6 +47,7 @@ game/main/*                              game_main
 tools/pak/*                              pak
 tools/sav/*                              sav
 tools/windowdemo/*                       windowdemo
+tools/advc/*                             advc
 '
 
 # counters: the zoom transitions of engine/pixel and the sound fades step on
@@ -81,6 +82,7 @@ game_main          game_scenes game_story game_ui game_app engine
 pak                system platform
 sav                system platform
 windowdemo         framework_core pixel surface_interface counters system platform
+advc               adv_core system platform
 '
 
 declare -a globs libs

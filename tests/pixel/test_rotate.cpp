@@ -521,8 +521,9 @@ TEST_F(Rotate, SourceRectPastTheSurfaceStaysInside)
                 }
             }
         }
-        if (angle == 0)
+        if (angle == 0) {
             EXPECT_GT(drawn, 0);
+        }
         EXPECT_LE(drawn, 6 * 5 * 2) << angle;
     }
 }

@@ -27,8 +27,8 @@ int32_t ToInt(double v)
 
 } // namespace
 
-RECT CalcRotatedBounds(ISurface*, ISurface*, const POINT& dstPt, const RECT& srcRect, const RECT&, int32_t,
-    int32_t param2)
+RECT CalcRotatedBounds(
+    ISurface*, ISurface*, const POINT& dstPt, const RECT& srcRect, const RECT&, int32_t, int32_t param2)
 {
     const int32_t angle = std::clamp(param2, 0, 1023);
     const int32_t k = (1023 - angle) >> 1;

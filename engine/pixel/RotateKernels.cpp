@@ -171,7 +171,8 @@ void RotateKernel(const RotateArgs& a)
         KeepInside(ys0, s, loY, hiY, first, last);
         if (first >= last)
             continue;
-        uint8_t* d = a.dst + static_cast<std::ptrdiff_t>(v) * a.dstPitch + static_cast<std::ptrdiff_t>(left + first) * B;
+        uint8_t* d =
+            a.dst + static_cast<std::ptrdiff_t>(v) * a.dstPitch + static_cast<std::ptrdiff_t>(left + first) * B;
         uint8_t* da = Rule::kDstAlpha
             ? a.dstAlpha + static_cast<std::ptrdiff_t>(v) * a.dstAlphaPitch + static_cast<std::ptrdiff_t>(left + first)
             : nullptr;

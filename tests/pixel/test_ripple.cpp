@@ -135,7 +135,13 @@ TEST_F(Ripple, Distances)
     } cases[] = {
         {0, 50, 50},   // 100 pixels right of the centre on its row
         {100, 0, 100}, // 100 pixels below it
-        {0, 0, 0},     {3, 4, 5}, {1, 1, 1}, {599, 511, 787}, {600, 0, -1}, {0, 512, -1}, {-1, 0, -1},
+        {0, 0, 0},
+        {3, 4, 5},
+        {1, 1, 1},
+        {599, 511, 787},
+        {600, 0, -1},
+        {0, 512, -1},
+        {-1, 0, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RippleDistance(c.row, c.column), c.want) << c.row << ", " << c.column;
@@ -199,7 +205,8 @@ TEST_F(Ripple, WorkerMatchesTheFormula)
             for (int radius : radii) {
                 if (g.sw > 200 && radius != 400 && radius != 1000)
                     continue;
-                const std::string name = "bpp " + std::to_string(bpp) + " radius " + std::to_string(radius) + " " + g.name;
+                const std::string name =
+                    "bpp " + std::to_string(bpp) + " radius " + std::to_string(radius) + " " + g.name;
                 TestSurface dst(g.dw, g.dh, bpp);
                 pixel_ref::Randomise(dst, rng);
                 TestSurface want = dst;

@@ -90,15 +90,16 @@ RECT RefBounds(const POINT& pt, const RECT& sr, int angle)
         ys[i] = pt.y + b + ((s * dxs[i] + c * dys[i]) >> 16);
     }
     return RECT{static_cast<int32_t>(*std::min_element(xs, xs + 4) - 2),
-        static_cast<int32_t>(*std::min_element(ys, ys + 4) - 2), static_cast<int32_t>(*std::max_element(xs, xs + 4) + 3),
+        static_cast<int32_t>(*std::min_element(ys, ys + 4) - 2),
+        static_cast<int32_t>(*std::max_element(xs, xs + 4) + 3),
         static_cast<int32_t>(*std::max_element(ys, ys + 4) + 3)};
 }
 
 // The whole rotation drawn into want. With boxed false every destination
 // pixel is mapped, not only those of the bounds box: the picture the bounds
 // would give if they held all of it.
-void RefRotate(
-    TestSurface& want, TestSurface& src, const POINT& pt, const RECT& sr, const RECT& cr, int p1, int p2, bool boxed = true)
+void RefRotate(TestSurface& want, TestSurface& src, const POINT& pt, const RECT& sr, const RECT& cr, int p1, int p2,
+    bool boxed = true)
 {
     const int bpp = src.GetBpp();
     const pixel_ref::Fmt f = FormatOf(bpp);
@@ -262,8 +263,15 @@ TEST_F(Rotate, EveryFamilyMatchesTheFormula)
         int dstKind;
         bool dstPlane;
     } kinds[] = {
-        {0, 0, false}, {0, 2, true}, {1, 0, false}, {1, 2, true}, {2, 0, false}, {2, 1, true}, {2, 2, true},
-        {2, 3, false}, {3, 0, false},
+        {0, 0, false},
+        {0, 2, true},
+        {1, 0, false},
+        {1, 2, true},
+        {2, 0, false},
+        {2, 1, true},
+        {2, 2, true},
+        {2, 3, false},
+        {3, 0, false},
     };
     std::mt19937 rng(2105);
     for (int bpp : {15, 16, 24, 32}) {
@@ -330,7 +338,8 @@ TEST_F(Rotate, HalfAndQuarterTurns)
     for (int v = 0; v < 30; ++v) {
         for (int u = 0; u < 30; ++u) {
             const bool inside = u >= pt.x + 1 && u <= pt.x + 8 && v >= pt.y + 1 && v <= pt.y + 6;
-            const uint32_t want = inside ? Get32(src.Pixel(static_cast<int>(scx - (u - cx)), static_cast<int>(scy - (v - cy)))) : 0;
+            const uint32_t want =
+                inside ? Get32(src.Pixel(static_cast<int>(scx - (u - cx)), static_cast<int>(scy - (v - cy)))) : 0;
             ASSERT_EQ(Get32(half.Pixel(u, v)), want) << u << ", " << v;
         }
     }
@@ -570,13 +579,11 @@ TEST_F(Rotate, ClipRotateRectsCases)
         RECT dst, src, clip;
         RECT wantDst, wantSrc;
     } cases[] = {
-        {"inside", 100, 100, 10, 10, {0, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 100, 100}, {0, 0, 10, 10},
-            {0, 0, 10, 10}},
+        {"inside", 100, 100, 10, 10, {0, 0, 10, 10}, {0, 0, 10, 10}, {0, 0, 100, 100}, {0, 0, 10, 10}, {0, 0, 10, 10}},
         {"one wide", 100, 100, 10, 10, {0, 0, 1, 10}, {0, 0, 10, 10}, {0, 0, 100, 100}, {0, 0, 0, 0}, {0, 0, 0, 0}},
         {"source one high", 100, 100, 10, 10, {0, 0, 10, 10}, {0, 3, 10, 4}, {0, 0, 100, 100}, {0, 0, 0, 0},
             {0, 0, 0, 0}},
-        {"negative clip", 100, 100, 10, 10, {0, 0, 10, 10}, {1, 1, 9, 9}, {-5, 0, -1, 10}, {0, 0, 0, 0},
-            {1, 1, 9, 9}},
+        {"negative clip", 100, 100, 10, 10, {0, 0, 10, 10}, {1, 1, 9, 9}, {-5, 0, -1, 10}, {0, 0, 0, 0}, {1, 1, 9, 9}},
         {"clip cuts the left", 100, 100, 20, 10, {-4, 0, 16, 10}, {0, 0, 20, 10}, {0, 0, 100, 100}, {0, 0, 16, 10},
             {4, 0, 20, 10}},
         {"destination cuts the left", 100, 100, 20, 10, {-4, 0, 16, 10}, {0, 0, 20, 10}, {-10, -10, 100, 100},
@@ -587,10 +594,10 @@ TEST_F(Rotate, ClipRotateRectsCases)
             {0, 0, 10, 7}},
         {"ratio one half", 100, 100, 11, 10, {0, 0, 21, 10}, {0, 0, 11, 10}, {5, 0, 100, 100}, {5, 0, 21, 10},
             {2, 0, 11, 10}},
-        {"source past the left", 100, 100, 10, 10, {0, 0, 13, 10}, {-3, 0, 10, 10}, {0, 0, 100, 100},
-            {3, 0, 13, 10}, {0, 0, 10, 10}},
-        {"source past the right", 100, 100, 10, 10, {0, 0, 14, 10}, {0, 0, 14, 10}, {0, 0, 100, 100},
-            {0, 0, 10, 10}, {0, 0, 10, 10}},
+        {"source past the left", 100, 100, 10, 10, {0, 0, 13, 10}, {-3, 0, 10, 10}, {0, 0, 100, 100}, {3, 0, 13, 10},
+            {0, 0, 10, 10}},
+        {"source past the right", 100, 100, 10, 10, {0, 0, 14, 10}, {0, 0, 14, 10}, {0, 0, 100, 100}, {0, 0, 10, 10},
+            {0, 0, 10, 10}},
     };
     for (const auto& c : cases) {
         TestSurface dest(c.dw, c.dh, 32), src(c.sw, c.sh, 32);

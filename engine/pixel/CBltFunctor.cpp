@@ -3,6 +3,7 @@
 #include "engine/graphics/ISurface.h"
 #include "engine/pixel/BlendKernels.h"
 #include "engine/pixel/BltClip.h"
+#include "engine/pixel/BltRotate.h"
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 
@@ -34,6 +35,13 @@ void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt
     case 1:
         BltNormalMode1(dest, src, dstPt, srcRect, clipRect, param1, param2);
         break;
+    case 2:
+    case 3:
+        BltRotate(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        if (dest)
+            dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
+                CalcRotatedBounds(dest, src, dstPt, srcRect, clipRect, param1, param2));
+        break;
     case 4: {
         CRuleBlitter(&BlitRuleMask).BltRule(dest, src, dstPt, srcRect, clipRect, param1, param2);
         if (dest)
@@ -63,11 +71,12 @@ RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt,
     case 12:
     case 13:
         return CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
+    case 2:
+    case 3:
+        return CalcRotatedBounds(dest, src, dstPt, srcRect, clipRect, param1, param2);
     case 10:
         return CalcBlurRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
     default:
-        // Modes 2 and 3 report their rotated bounds, which arrive with the
-        // rotation kernel.
         return RECT{0, 0, 0, 0};
     }
 }

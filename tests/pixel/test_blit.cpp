@@ -431,6 +431,22 @@ TEST_F(Blit, DispatchModes)
     ASSERT_EQ(other.touched.size(), 1u);
     EXPECT_EQ(dst.touched[0].right, other.touched[0].right);
 
+    // Modes 2 and 3 rotate, with identical pixels and their bounds reported.
+    TestSurface turned2(8, 8, 32), turned3(8, 8, 32);
+    DispatchBlt(2, &turned2, &src, POINT{2, 2}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 256, 256);
+    functor.DispatchBlt(3, &turned3, &src, POINT{2, 2}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 256, 256);
+    EXPECT_EQ(turned2.Pixel(2, 5)[0], 0x33);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(std::memcmp(turned2.Pixel(0, y), turned3.Pixel(0, y), 32), 0);
+    ASSERT_EQ(turned2.touched.size(), 1u);
+    ASSERT_EQ(turned3.touched.size(), 1u);
+    for (int mode : {2, 3}) {
+        const RECT r = GetBltRect(mode, &turned2, &src, POINT{2, 2}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 256, 256);
+        EXPECT_EQ(r.left, turned2.touched[0].left);
+        EXPECT_EQ(r.bottom, turned3.touched[0].bottom);
+        EXPECT_LT(r.left, 2);
+    }
+
     // Blur reports the point moved back by n / 2 and the rect grown by n.
     const RECT blur = GetBltRect(10, &dst, &src, POINT{4, 4}, RECT{0, 0, 2, 2}, RECT{0, 0, 8, 8}, 0, 5);
     EXPECT_EQ(blur.left, 2);

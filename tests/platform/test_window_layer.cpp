@@ -147,7 +147,7 @@ TEST_F(WindowLayer, KeyAndButtonStateFollowTheDeliveredEvents)
     EXPECT_FALSE(Down(VK_MBUTTON));
     uint8_t keys[256] = {};
     ASSERT_TRUE(platform::GetKeyboardState(keys));
-    EXPECT_EQ(keys['A'], 0x80);
+    EXPECT_EQ(keys[uint8_t{'A'}], 0x80);
     std::vector<platform::Msg> keyDowns = Seen(WM_KEYDOWN);
     ASSERT_EQ(keyDowns.size(), 2u);
     EXPECT_EQ(keyDowns[1].wParam, static_cast<WPARAM>('A'));

@@ -158,7 +158,8 @@ TEST_F(ValueFileTest, AssignmentKeepsName)
     CValueFile c(a);
     EXPECT_EQ(c.GetFileName(), "");
     EXPECT_EQ(c.Value(1), 42);
-    b = b;
+    CValueFile& self = b;
+    b = self; // assignment to itself keeps the store
     EXPECT_EQ(b.Value(1), 42);
 }
 

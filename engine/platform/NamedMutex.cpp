@@ -156,10 +156,11 @@ Block* BuildBlock(int fd)
 
 // Opens the lock file and marks this process as one of its users. alone
 // tells whether no other process had it open, in which case the mutex was
-// built anew and, with initialOwner, taken by the calling thread. Null when
+// built anew and, with initialOwner, taken by the calling thread (owned). Null when
 // the file cannot be opened or holds no mutex of this layout.
-std::shared_ptr<Shared> OpenShared(const std::string& path, bool initialOwner, bool& alone)
+std::shared_ptr<Shared> OpenShared(const std::string& path, bool initialOwner, bool& alone, bool& owned)
 {
+    owned = false;
     // Each new round means another process removed the file meanwhile.
     for (int round = 0; round < 1000; ++round) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -174,8 +175,9 @@ std::shared_ptr<Shared> OpenShared(const std::string& path, bool initialOwner, b
                     ::close(fd);
                     return nullptr;
                 }
-                if (initialOwner)
-                    pthread_mutex_lock(&block->mutex);
+                // A mutex just built is free: the try never fails, and
+                // never waits under g_Mutex.
+                owned = initialOwner && pthread_mutex_trylock(&block->mutex) == 0;
                 // Turning the write lock into a read lock is atomic: nobody
                 // sees the name unused in between.
                 LockFile(fd, F_RDLCK, false);
@@ -338,12 +340,11 @@ NamedMutex* CreateNamedMutex(const std::string& name, bool initialOwner, NamedMu
         shared = it->second;
     } else {
         bool alone = false;
-        shared = OpenShared(NamedMutexPath(name), initialOwner, alone);
+        shared = OpenShared(NamedMutexPath(name), initialOwner, alone, owned);
         if (!shared)
             return nullptr;
         registry[name] = shared;
         existed = !alone;
-        owned = alone && initialOwner;
     }
     auto* handle = new NamedMutex{name, shared};
     ++shared->handles;

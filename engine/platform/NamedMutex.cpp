@@ -3,7 +3,6 @@
 #include "engine/platform/Thread.h"
 #include "engine/platform/Wait.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,12 +36,12 @@ constexpr uint32_t kMagic = 0x584D4B56; // "VKMX"
 // Every process that has the name open holds a read lock (an open file
 // description lock) on the first byte of the lock file. Whoever can take the
 // write lock is alone: it builds the mutex anew when it opens the name, and
-// removes the file when it closes it. Readers wait for the write lock, so
-// nobody uses a mutex being built, and an opener that finds the file gone
-// from its name afterwards starts again.
+// removes the file when it closes it. A read lock waits while someone holds
+// the write lock, so nobody uses a mutex being built, and an opener that
+// finds the file gone from its name afterwards starts again.
 //
-// Lock order: g_Mutex, then a lock file's lock; the named mutex itself is
-// waited for without g_Mutex.
+// Lock order: the named mutex, then g_Mutex, then a lock file's lock. The
+// named mutex is never waited for under g_Mutex.
 
 // All handles of one name in this process share one open lock file, one
 // mapping of its block and one owner. A child made by fork keeps the
@@ -156,8 +155,9 @@ Block* BuildBlock(int fd)
 
 // Opens the lock file and marks this process as one of its users. alone
 // tells whether no other process had it open, in which case the mutex was
-// built anew and, with initialOwner, taken by the calling thread (owned). Null when
-// the file cannot be opened or holds no mutex of this layout.
+// built anew and, with initialOwner, taken by the calling thread (owned).
+// Null when the file cannot be opened or locked, or holds no mutex of this
+// layout.
 std::shared_ptr<Shared> OpenShared(const std::string& path, bool initialOwner, bool& alone, bool& owned)
 {
     owned = false;
@@ -182,7 +182,10 @@ std::shared_ptr<Shared> OpenShared(const std::string& path, bool initialOwner, b
                 // sees the name unused in between.
                 LockFile(fd, F_RDLCK, false);
             }
-        } else if (LockFile(fd, F_RDLCK, true) && SameFile(fd, path)) {
+        } else if (!LockFile(fd, F_RDLCK, true)) {
+            ::close(fd);
+            return nullptr;
+        } else if (SameFile(fd, path)) {
             struct stat st {};
             if (::fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(Block)) || !(block = MapBlock(fd)) ||
                 block->magic != kMagic || block->size != sizeof(Block)) {

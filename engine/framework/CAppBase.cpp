@@ -85,7 +85,7 @@ void CAppBase::PumpMessages()
 
 void CAppBase::Quit()
 {
-    m_Thread.RequestStop();
+    m_Thread.Stop();
 }
 
 void CAppBase::SetQuitOnDestroy(bool quit)

@@ -7,6 +7,7 @@
 #include "engine/system/CCriticalSection.h"
 #include "engine/system/CEvent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -38,7 +39,9 @@ public:
     void Main() override;
     // Pumps the message queue; false once the application thread is stopped.
     bool Update() override;
-    // From any thread: stops the application thread's loop.
+    // From any thread: stops the application thread's loop. The thread's own
+    // stop requests (the registry's StopAll, Join, the end of its body) come
+    // here too, so an override is heard; the base stops the thread.
     void Quit() override;
 
     virtual void SetQuitOnDestroy(bool quit);
@@ -67,15 +70,26 @@ protected:
     virtual void ThreadProc();
 
 private:
-    // The application thread; its body is the owner's ThreadProc.
-    // FIXME: the application holds its thread as a member instead of being the
-    // thread, so the thread registry's StopAll reaches the thread's
-    // RequestStop, not an overridden Quit.
+    // The application thread; its body is the owner's ThreadProc, and its
+    // stop request is the owner's Quit.
     class CAppThread : public CThread {
     public:
         explicit CAppThread(CAppBase* owner) : m_Owner(owner) {}
-        ~CAppThread() override { Join(); }
+        ~CAppThread() override
+        {
+            m_Owner = nullptr;
+            Join();
+        }
         void Run() override { m_Owner->ThreadProc(); }
+        void RequestStop() override
+        {
+            if (m_Owner)
+                m_Owner->Quit();
+            else
+                Stop();
+        }
+        // The stop request itself, for CAppBase::Quit.
+        void Stop() { CThread::RequestStop(); }
 
     private:
         CAppBase* m_Owner;
@@ -87,7 +101,8 @@ protected:
     std::unique_ptr<CWindow> m_Window;
     CTimerThread m_TimerThread;
     CEvent m_CreateWndEvent;
-    bool m_ForceClose = false;
+    // Set by ForceClose on any thread, read on the application thread.
+    std::atomic<bool> m_ForceClose{false};
     bool m_QuitOnDestroy = true;
     CCriticalSection m_CloseLock;
 };

@@ -73,5 +73,9 @@ private:
 
     // A list, so that a record found stays in place while others come and go.
     std::list<AppRecord> m_Records;
+    // Lock order: the singleton-creation lock, a screen buffer's and the
+    // surface registry's may be held when it is taken; under it only a
+    // window's listener chain lock is taken (Add/RemoveMessageListener).
+    // Listeners run without the chain lock, so they may take this one.
     CCriticalSection m_Lock;
 };

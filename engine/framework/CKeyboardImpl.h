@@ -25,11 +25,13 @@ public:
 private:
     // With swapped mouse buttons the two button keys trade places.
     static int32_t MapButton(int32_t vk);
-    bool Bit(int32_t half, int32_t vk) const { return (m_Keys[half][vk] & 0x80) != 0; }
+    // Codes outside the buffers (0..259) read as up.
+    bool Bit(int32_t half, int32_t vk) const { return vk >= 0 && vk < kKeyCount && (m_Keys[half][vk] & 0x80) != 0; }
     void Clear();
 
     IWindow* m_Window;
     int32_t m_Index = 0;
-    uint8_t m_Keys[2][260] = {};
+    static constexpr int32_t kKeyCount = 260;
+    uint8_t m_Keys[2][kKeyCount] = {};
     CRepeatWait m_Wait;
 };

@@ -28,21 +28,27 @@ size_t CMessageHookChain::GetCount()
     return m_Listeners.size();
 }
 
+bool CMessageHookChain::_Contains(IMessageListener* listener)
+{
+    CCriticalLock lock(m_Lock);
+    return std::find(m_Listeners.begin(), m_Listeners.end(), listener) != m_Listeners.end();
+}
+
 LRESULT CMessageHookChain::Dispatch(
     HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC prevProc, bool callDefault)
 {
+    std::vector<IMessageListener*> listeners;
     {
         CCriticalLock lock(m_Lock);
-        // Walks a copy: a listener that removes itself (or is destroyed)
-        // while the message runs must not break the walk or be called.
-        const std::vector<IMessageListener*> listeners = m_Listeners;
-        for (size_t i = 0; i < listeners.size(); ++i) {
-            IMessageListener* listener = listeners[i];
-            if (std::find(m_Listeners.begin(), m_Listeners.end(), listener) == m_Listeners.end())
-                continue;
-            if (LRESULT r = listener->OnMessage(hwnd, message, wParam, lParam))
-                return r;
-        }
+        listeners = m_Listeners;
+    }
+    // A listener that removes itself or another one (or is destroyed) while
+    // the message runs is not called any more.
+    for (IMessageListener* listener : listeners) {
+        if (!_Contains(listener))
+            continue;
+        if (LRESULT r = listener->OnMessage(hwnd, message, wParam, lParam))
+            return r;
     }
     if (!callDefault)
         return 0;

@@ -8,8 +8,10 @@
 class IMessageListener;
 
 // An ordered list of listeners (not owned). Dispatch asks them in order of
-// addition while holding the lock; a listener must not wait for a thread
-// that adds or removes listeners of the same chain.
+// addition without holding the lock, so a listener may take any lock and
+// wait for any thread. A listener is removed on the window's thread (each
+// removes itself in its destructor there): one removed on another thread
+// while a message is on its way may still receive it.
 class CMessageHookChain {
 public:
     CMessageHookChain() = default;
@@ -24,12 +26,18 @@ public:
     virtual void Clear();
     // The first non-zero listener result. When all answer 0: 0 without
     // callDefault, else the previous procedure's result when there is one,
-    // else the default procedure's.
+    // else the default procedure's. Walks the listeners as they were when it
+    // began, skipping those removed since.
     virtual LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, WNDPROC prevProc, bool callDefault);
 
     size_t GetCount();
 
 private:
+    bool _Contains(IMessageListener* listener);
+
     std::vector<IMessageListener*> m_Listeners;
+    // Lock order: taken last. It is held only to read or change the list,
+    // never while a listener runs, so nothing is taken under it; the
+    // application registry's lock may be held when it is taken.
     CCriticalSection m_Lock;
 };

@@ -1,5 +1,8 @@
 #include "engine/framework/CSceneControl.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kOpNone = 0;
@@ -90,12 +93,17 @@ void CSceneControl::Quit()
 
 void CSceneControl::ClearStack()
 {
-    if (m_Factory) {
-        for (const SceneStackEntry& entry : m_Stack)
-            if (entry.scene)
-                m_Factory->Release(entry.scene);
+    // Releasing runs scene code, which may push again: each round takes the
+    // whole stack first.
+    while (!m_Stack.empty()) {
+        std::vector<SceneStackEntry> stack;
+        stack.swap(m_Stack);
+        if (m_Factory) {
+            for (const SceneStackEntry& entry : stack)
+                if (entry.scene)
+                    m_Factory->Release(entry.scene);
+        }
     }
-    m_Stack.clear();
     m_Stack.shrink_to_fit();
 }
 
@@ -168,9 +176,19 @@ int CSceneControl::Restore()
 
 int CSceneControl::Lost()
 {
-    for (const SceneStackEntry& entry : m_Stack)
-        if (entry.scene)
+    // A kept scene's Lost may make a request that changes the stack: walk a
+    // copy, skipping scenes that are neither on the stack nor the pending
+    // one any more (they may have been released).
+    const std::vector<SceneStackEntry> stack = m_Stack;
+    for (const SceneStackEntry& entry : stack) {
+        if (!entry.scene)
+            continue;
+        const bool kept = entry.scene == m_PendingScene ||
+            std::any_of(
+                m_Stack.begin(), m_Stack.end(), [&](const SceneStackEntry& e) { return e.scene == entry.scene; });
+        if (kept)
             entry.scene->Lost();
+    }
     if (!m_Current)
         return 0;
     if (m_PendingOp != kOpNone)

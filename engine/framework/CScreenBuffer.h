@@ -34,6 +34,9 @@ private:
 
     HWND m_hWnd;
     CDirtyRectSurface m_Surface;
+    // Lock order: this one, then the surface registry's (Restore), then the
+    // application registry's (surfaces look their window up), then a
+    // listener chain's.
     CCriticalSection m_Lock;
 };
 

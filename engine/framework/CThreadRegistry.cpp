@@ -62,8 +62,6 @@ bool CThreadRegistry::StopAll()
             break;
         if (m_Threads.size() == 1 && m_Threads.front()->GetThreadId() == self)
             break;
-        // FIXME: an application's thread is stopped directly; a Quit that the
-        // application overrides is not called.
         for (CThread* thread : m_Threads)
             thread->RequestStop();
         lock.Leave();

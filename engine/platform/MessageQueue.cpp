@@ -180,7 +180,17 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     std::unique_lock<std::recursive_mutex> lock(g_Lock);
     Queues()[owner].sent.push_back(&item);
     g_Changed.notify_all();
-    g_Changed.wait(lock, [&item] { return item.done; });
+    // Messages sent to this thread meanwhile are run while it waits, so that
+    // two threads sending to each other's windows both get their answers.
+    while (!item.done) {
+        if (!Queues()[me].sent.empty()) {
+            lock.unlock();
+            ProcessSent(me);
+            lock.lock();
+            continue;
+        }
+        g_Changed.wait(lock);
+    }
     return item.result;
 }
 

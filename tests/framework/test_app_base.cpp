@@ -1,3 +1,4 @@
+#include "FreshProcess.h"
 #include "engine/framework/CAppBase.h"
 #include "engine/framework/CAppMain.h"
 #include "engine/framework/CAppManager.h"
@@ -5,15 +6,30 @@
 #include "engine/framework/CThreadRegistry.h"
 #include "engine/framework/CWindowDesc.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Waits up to 10 s for cond; false when it never held.
+template <class Cond>
+bool WaitUntil(Cond cond)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        platform::Sleep(1);
+    }
+    return true;
+}
 
 // Runs the default loop and records what the application thread saw.
 class TestApp : public CFrameAppBase {
@@ -40,9 +56,22 @@ public:
         CAppBase::Main();
     }
     void OnExit() override { exited = true; }
+    // Records, on the application thread, whether a close request left the
+    // thread running.
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT r = CFrameAppBase::OnMessage(hwnd, message, wParam, lParam);
+        if (message == WM_CLOSE) {
+            runningAfterClose = GetAppThread().IsRunning();
+            ++closesHandled;
+        }
+        return r;
+    }
 
     std::string className = "TestAppWindow";
     std::atomic<int> closeQuestions{0};
+    std::atomic<int> closesHandled{0};
+    std::atomic<bool> runningAfterClose{false};
     std::atomic<bool> allowClose{true};
     std::atomic<bool> sawWindow{false};
     std::atomic<bool> exited{false};
@@ -59,7 +88,7 @@ public:
         return m_Id;
     }
     std::string lastText;
-    uint32_t lastType = 0;
+    std::atomic<uint32_t> lastType{0}; // written on the application thread
 
 private:
     int m_Id;
@@ -89,9 +118,8 @@ TEST(AppBase, RefusedCloseKeepsRunningAndForceCloseDoesNotAsk)
     app.allowClose = false;
     ASSERT_TRUE(app.Run());
     app.Close();
-    while (app.closeQuestions == 0)
-        platform::Sleep(1);
-    platform::Sleep(50);
+    ASSERT_TRUE(WaitUntil([&] { return app.closesHandled == 1; }));
+    EXPECT_TRUE(app.runningAfterClose);
     EXPECT_TRUE(app.GetAppThread().IsRunning());
     app.ForceClose();
     CThreadRegistry::Get().WaitAll();
@@ -107,12 +135,11 @@ TEST(AppBase, CloseDuringTheQuestionIsSwallowed)
         app.box = true;
         ASSERT_TRUE(app.Run());
         app.Close();
-        while (app.closeQuestions == 0)
-            platform::Sleep(1);
-        platform::Sleep(50);
+        // The close that arrives during the question, then the first one.
+        ASSERT_TRUE(WaitUntil([&] { return app.closesHandled == 2; })) << answer;
         EXPECT_EQ(app.closeQuestions, 1) << answer;
         EXPECT_EQ(backend.lastType, MB_YESNO);
-        EXPECT_EQ(app.GetAppThread().IsRunning(), answer == IDNO);
+        EXPECT_EQ(app.runningAfterClose, answer == IDNO);
         if (answer == IDNO)
             app.ForceClose();
         CThreadRegistry::Get().WaitAll();
@@ -154,9 +181,7 @@ public:
     }
 };
 
-// The registry's StopAll works once per process, and ctest runs each case
-// in a process of its own.
-TEST(AppBase, QuitOnDestroy)
+void QuitOnDestroyRuns()
 {
     for (bool quitOnDestroy : {true, false}) {
         Sleeper other;
@@ -167,13 +192,73 @@ TEST(AppBase, QuitOnDestroy)
         app.Close();
         // The application and timer threads leave; the other one stays
         // unless the application stopped it.
-        while (CThreadRegistry::Get().GetCount() > 1)
-            platform::Sleep(2);
+        ASSERT_TRUE(WaitUntil([] { return CThreadRegistry::Get().GetCount() <= 1; }));
         EXPECT_EQ(app.sawQuit, quitOnDestroy);
         EXPECT_EQ(other.IsRunning(), !quitOnDestroy) << quitOnDestroy;
         other.Join();
         CThreadRegistry::Get().WaitAll();
     }
+}
+
+// The registry's StopAll works once per process.
+TEST(AppBase, QuitOnDestroy)
+{
+    EXPECT_IN_FRESH_PROCESS(QuitOnDestroyRuns());
+}
+
+// Counts the calls of Quit; it stops the thread only when allowed.
+class StubbornApp : public TestApp {
+public:
+    void Quit() override
+    {
+        ++quits;
+        if (platform::CurrentThreadId() == m_MainThread)
+            quitOnMainThread = true;
+        if (allowQuit)
+            CAppBase::Quit();
+    }
+    std::atomic<int> quits{0};
+    std::atomic<bool> allowQuit{false};
+    std::atomic<bool> quitOnMainThread{false};
+
+private:
+    const uint32_t m_MainThread = platform::CurrentThreadId();
+};
+
+// The thread's stop request, the end of its body and Join all go through the
+// application's Quit, which alone decides whether the thread stops.
+TEST(AppBase, TheThreadsStopRequestsGoThroughQuit)
+{
+    StubbornApp app;
+    app.SetQuitOnDestroy(false);
+    ASSERT_TRUE(app.Run());
+    const int before = app.quits;
+    app.GetAppThread().RequestStop();
+    EXPECT_EQ(app.quits, before + 1);
+    EXPECT_TRUE(app.GetAppThread().IsRunning());
+    app.allowQuit = true;
+    app.GetAppThread().RequestStop();
+    EXPECT_FALSE(app.GetAppThread().IsRunning());
+    CThreadRegistry::Get().WaitAll();
+    EXPECT_EQ(app.quits, before + 4); // the body's own Quit, then the thread entry's
+    app.GetAppThread().Join();
+    EXPECT_EQ(app.quits, before + 5);
+}
+
+void StopAllRuns()
+{
+    StubbornApp app;
+    app.allowQuit = true;
+    app.SetQuitOnDestroy(false);
+    ASSERT_TRUE(app.Run());
+    EXPECT_TRUE(CThreadRegistry::Get().StopAll()); // returns once every thread is gone
+    EXPECT_TRUE(app.quitOnMainThread);
+    EXPECT_EQ(CThreadRegistry::Get().GetCount(), 0u);
+}
+
+TEST(AppBase, StopAllReachesTheApplicationsQuit)
+{
+    EXPECT_IN_FRESH_PROCESS(StopAllRuns());
 }
 
 // Answers Supports* and binding checks from the application thread.

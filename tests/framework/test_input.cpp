@@ -5,6 +5,7 @@
 #include "tests/support/FakeClock.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -226,6 +227,25 @@ TEST(Keyboard, KeysFromDeliveredEvents)
         keyboard.Update();
         EXPECT_TRUE(keyboard.IsReleased(VK_CONTROL));
         PushButton(app, SDL_BUTTON_LEFT, false);
+    });
+}
+
+// Codes outside the key buffers answer "not pushed" and read nothing (the
+// address sanitizer sees any read out of them).
+TEST(Keyboard, CodeOutsideTheKeyBuffersIsNotPushed)
+{
+    RunInApp([](BodyApp& app) {
+        CKeyboard keyboard;
+        keyboard.Update();
+        PushKey(app, SDLK_a, true);
+        keyboard.Update();
+        for (int32_t vk : {-1, -256, 256, 259, 260, 1000, INT32_MIN, INT32_MAX}) {
+            EXPECT_FALSE(keyboard.IsDown(vk)) << vk;
+            EXPECT_FALSE(keyboard.IsPushed(vk)) << vk;
+            EXPECT_FALSE(keyboard.IsReleased(vk)) << vk;
+        }
+        EXPECT_TRUE(keyboard.IsPushed('A'));
+        PushKey(app, SDLK_a, false);
     });
 }
 

@@ -1,3 +1,4 @@
+#include "FreshProcess.h"
 #include "engine/framework/CProgramHooks.h"
 #include "engine/framework/CProgramInstance.h"
 #include "engine/framework/CSingleInstanceMutex.h"
@@ -45,9 +46,7 @@ TEST(ProgramInstance, SplitsTheCommandLine)
         EXPECT_EQ(CProgramInstance::SplitCommandLineText(c.text), c.words) << c.name;
 }
 
-// The start-up hooks run once per process: this test must build the
-// process's first instance.
-TEST(ProgramInstance, ConstructionDetachesTheStoresAndBuildsTheBlendTables)
+void ConstructionRuns()
 {
     ASSERT_GT(CProgramHooks::Get().GetStartupHookCount(), 0u);
     auto* early = new CThreadLocal;
@@ -67,6 +66,13 @@ TEST(ProgramInstance, ConstructionDetachesTheStoresAndBuildsTheBlendTables)
     delete early; // detached: stays listed
     EXPECT_EQ(registry.GetCount(), count);
     registry.Remove(early);
+}
+
+// The start-up hooks run once per process: the case needs the process's
+// first instance.
+TEST(ProgramInstance, ConstructionDetachesTheStoresAndBuildsTheBlendTables)
+{
+    EXPECT_IN_FRESH_PROCESS(ConstructionRuns());
 }
 
 std::atomic<bool> g_WorkerDone{false};

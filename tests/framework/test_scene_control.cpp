@@ -30,11 +30,12 @@ public:
     int Move() override { return Log("move", onMove) + 10; }
     int Draw() override { return Log("draw", nullptr) + 20; }
     int Restore() override { return Log("restore", nullptr) + 30; }
-    int Lost() override { return Log("lost", nullptr) + 40; }
+    int Lost() override { return Log("lost", onLost) + 40; }
     void OnReturn(int id) override { m_Trace.log.push_back("return " + m_Name + " from " + std::to_string(id)); }
 
     std::function<void()> onInit;
     std::function<void()> onMove;
+    std::function<void()> onLost;
 
 private:
     int Log(const char* op, const std::function<void()>& then)
@@ -66,8 +67,11 @@ public:
         --*m_Live;
         m_Trace.log.push_back("release");
         delete scene;
+        if (onRelease)
+            onRelease();
     }
     std::function<void(int, LoggingScene&)> hook;
+    std::function<void()> onRelease;
 
 private:
     Trace& m_Trace;
@@ -248,4 +252,76 @@ TEST(SceneControl, LostReachesKeptScenesBottomFirstThenTheCurrent)
     f.trace.Take();
     EXPECT_EQ(f.control.Lost(), 40);
     EXPECT_EQ(f.trace.Take(), "lost 1#1, lost 2#2, lost 3#3");
+}
+
+// Three scenes: 1 and 2 kept on the stack (which holds exactly two entries),
+// 3 current.
+void StackTwoKept(Fixture& f)
+{
+    f.control.Change(1);
+    f.control.Update();
+    f.control.CallKeep(2);
+    f.control.Update();
+    f.control.CallKeep(3);
+    f.control.Update();
+    f.trace.Take();
+}
+
+// A kept scene's Lost that pushes onto the stack (which grows and moves) or
+// takes the next kept scene off it and has it released: the walk goes on
+// over what it started with, but never reaches a released scene.
+TEST(SceneControl, RequestFromAKeptScenesLostDoesNotBreakTheWalk)
+{
+    {
+        Fixture f;
+        f.factory->hook = [&](int id, LoggingScene& scene) {
+            if (id == 1)
+                scene.onLost = [&] { f.control.CallKeep(4); };
+        };
+        StackTwoKept(f);
+        EXPECT_EQ(f.control.Lost(), 0); // the current one went onto the stack
+        EXPECT_EQ(f.trace.Take(), "lost 1#1, lost 2#2");
+        f.control.Update();
+        EXPECT_EQ(f.trace.Take(), "init 4#4, move 4#4");
+    }
+    {
+        Fixture f;
+        f.factory->hook = [&](int id, LoggingScene& scene) {
+            if (id == 1)
+                scene.onLost = [&] {
+                    f.control.Return();
+                    f.control.Change(5);
+                };
+        };
+        StackTwoKept(f);
+        EXPECT_EQ(f.control.Lost(), 1);
+        EXPECT_EQ(f.trace.Take(), "lost 1#1, release"); // 2 went, unreached
+        f.control.Update();
+        EXPECT_EQ(f.trace.Take(), "release, init 5#4, move 5#4");
+        EXPECT_EQ(f.live, 2);
+    }
+}
+
+// Releasing a kept scene runs scene code that may push again: ClearStack
+// leaves the stack empty with every kept scene released.
+TEST(SceneControl, ClearStackSurvivesARequestMadeWhileReleasing)
+{
+    Fixture f;
+    StackTwoKept(f);
+    bool once = true;
+    f.factory->onRelease = [&] {
+        if (once) {
+            once = false;
+            f.control.CallKeep(6); // pushes the current scene 3
+        }
+    };
+    f.control.ClearStack();
+    EXPECT_EQ(f.trace.Take(), "release, release, release");
+    EXPECT_EQ(f.control.GetCurrentScene(), nullptr);
+    EXPECT_EQ(f.live, 0);
+    f.control.Update();
+    EXPECT_EQ(f.trace.Take(), "init 6#4, move 6#4");
+    f.control.Quit();
+    f.control.Update();
+    EXPECT_EQ(f.live, 0);
 }

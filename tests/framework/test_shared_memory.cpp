@@ -1,15 +1,18 @@
+#include "engine/platform/NamedMutex.h"
 #include "engine/platform/SharedMemory.h"
 #include "engine/system/CSharedMemory.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,19 +38,43 @@ int WaitChild(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-TEST(SharedMemory, MapWithoutBlockIsNullAndDoesNotBlock)
+// Owns the names its test uses: at the end no lock file of their mutexes is
+// left (the last close removes it), and the shared-memory layer's guard
+// files, which it keeps, are removed.
+class SharedMemory : public ::testing::Test {
+protected:
+    std::string Name(const char* tag, const std::string& suffix = "")
+    {
+        m_Names.push_back(UniqueName(tag) + suffix);
+        return m_Names.back();
+    }
+    void TearDown() override
+    {
+        for (const std::string& name : m_Names) {
+            EXPECT_FALSE(std::filesystem::exists(platform::NamedMutexPath(name + "MutexName"))) << name;
+            const std::filesystem::path folder = std::filesystem::path(platform::NamedMutexPath(name)).parent_path();
+            std::error_code ec;
+            std::filesystem::remove(folder.string() + platform::SharedMappingPath(name) + ".lock", ec);
+        }
+    }
+
+private:
+    std::vector<std::string> m_Names;
+};
+
+TEST_F(SharedMemory, MapWithoutBlockIsNullAndDoesNotBlock)
 {
     CSharedMemory memory;
     EXPECT_EQ(memory.Map(), nullptr);
     memory.Unmap();
-    EXPECT_FALSE(memory.Open(UniqueName("missing")));
+    EXPECT_FALSE(memory.Open(Name("missing")));
     EXPECT_EQ(memory.Map(), nullptr);
     memory.Unmap();
 }
 
-TEST(SharedMemory, NewBlockReadsZerosAndJoinKeepsTheCreatorsSize)
+TEST_F(SharedMemory, NewBlockReadsZerosAndJoinKeepsTheCreatorsSize)
 {
-    const std::string name = UniqueName("join");
+    const std::string name = Name("join");
     CSharedMemory a;
     ASSERT_TRUE(a.Create(name, 544, 0));
     EXPECT_EQ(a.GetName(), name);
@@ -72,9 +99,9 @@ TEST(SharedMemory, NewBlockReadsZerosAndJoinKeepsTheCreatorsSize)
     EXPECT_EQ(WaitChild(pid), 0);
 }
 
-TEST(SharedMemory, LastCloseRemovesTheBlock)
+TEST_F(SharedMemory, LastCloseRemovesTheBlock)
 {
-    const std::string name = UniqueName("last");
+    const std::string name = Name("last");
     {
         CSharedMemory a, b;
         ASSERT_TRUE(a.Create(name, 64, 0));
@@ -96,9 +123,9 @@ TEST(SharedMemory, LastCloseRemovesTheBlock)
     fresh.Unmap();
 }
 
-TEST(SharedMemory, BlockOfDeadUsersStartsAgainFromZeros)
+TEST_F(SharedMemory, BlockOfDeadUsersStartsAgainFromZeros)
 {
-    const std::string name = UniqueName("dead");
+    const std::string name = Name("dead");
     pid_t pid = ::fork();
     if (pid == 0) {
         auto* m = new CSharedMemory; // never closed: the process dies holding it
@@ -119,9 +146,9 @@ TEST(SharedMemory, BlockOfDeadUsersStartsAgainFromZeros)
 
 // Each side fills the whole block with its own byte, one byte at a time
 // with pauses, and checks that the block it mapped was never half written.
-TEST(SharedMemory, TwoProcessesTakingTurnsNeverSeeAHalfWrittenBlock)
+TEST_F(SharedMemory, TwoProcessesTakingTurnsNeverSeeAHalfWrittenBlock)
 {
-    const std::string name = UniqueName("turns");
+    const std::string name = Name("turns");
     constexpr size_t kSize = 256;
     auto side = [&](uint8_t mine, int rounds) {
         CSharedMemory m;
@@ -176,9 +203,9 @@ pid_t ForkHolder(const std::string& name)
     return held ? pid : -1;
 }
 
-TEST(SharedMemory, KilledHolderFreesTheMutex)
+TEST_F(SharedMemory, KilledHolderFreesTheMutex)
 {
-    const std::string name = UniqueName("killed");
+    const std::string name = Name("killed");
     pid_t pid = ForkHolder(name);
     ASSERT_GT(pid, 0);
     CSharedMemory m;
@@ -189,9 +216,9 @@ TEST(SharedMemory, KilledHolderFreesTheMutex)
     m.Unmap();
 }
 
-TEST(SharedMemory, MapWaitingWhenTheHolderIsKilledGetsTheMutex)
+TEST_F(SharedMemory, MapWaitingWhenTheHolderIsKilledGetsTheMutex)
 {
-    const std::string name = UniqueName("waiting");
+    const std::string name = Name("waiting");
     pid_t pid = ForkHolder(name);
     ASSERT_GT(pid, 0);
     CSharedMemory m;
@@ -205,14 +232,16 @@ TEST(SharedMemory, MapWaitingWhenTheHolderIsKilledGetsTheMutex)
     void* view = m.Map(); // waits until the holder dies
     EXPECT_TRUE(killed);
     EXPECT_NE(view, nullptr);
-    m.Unmap();
+    // The mutex is free before the dead holder's files are closed: its lock
+    // file goes with the last close only once the holder is gone for good.
     killer.join();
     WaitChild(pid);
+    m.Unmap();
 }
 
-TEST(SharedMemory, MapTwiceThenUnmapLeavesNoMutexHeld)
+TEST_F(SharedMemory, MapTwiceThenUnmapLeavesNoMutexHeld)
 {
-    const std::string name = UniqueName("twice");
+    const std::string name = Name("twice");
     CSharedMemory m;
     ASSERT_TRUE(m.Create(name, 16, 0));
     ASSERT_NE(m.Map(), nullptr);
@@ -232,10 +261,10 @@ TEST(SharedMemory, MapTwiceThenUnmapLeavesNoMutexHeld)
     EXPECT_EQ(WaitChild(pid), 0);
 }
 
-TEST(SharedMemory, AnyNameIsValid)
+TEST_F(SharedMemory, AnyNameIsValid)
 {
     CSharedMemory m;
-    std::string name = UniqueName("odd") + "/with\\slashes and \x83\x5C";
+    const std::string name = Name("odd", "/with\\slashes and \x83\x5C");
     ASSERT_TRUE(m.Create(name, 8, 0));
     EXPECT_NE(m.Map(), nullptr);
     m.Unmap();

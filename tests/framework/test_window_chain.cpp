@@ -1,3 +1,5 @@
+#include "WindowOnlyApp.h"
+#include "engine/framework/CAppManager.h"
 #include "engine/framework/CFrameWindow.h"
 #include "engine/framework/CMessageHookChain.h"
 #include "engine/framework/CWindow.h"
@@ -6,7 +8,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,6 +75,84 @@ TEST(MessageHookChain, RemoveTakesEveryCopy)
     EXPECT_EQ(a.Count(WM_USER), 2);
     chain.Remove(&a);
     EXPECT_EQ(chain.GetCount(), 0u);
+}
+
+// Removes one listener and adds another while a message is on its way.
+class Changer : public IMessageListener {
+public:
+    Changer(CMessageHookChain& chain, IMessageListener& gone, IMessageListener& added)
+        : m_Chain(chain), m_Gone(gone), m_Added(added)
+    {
+    }
+    LRESULT OnMessage(HWND, UINT, WPARAM, LPARAM) override
+    {
+        m_Chain.Remove(&m_Gone);
+        m_Chain.Add(&m_Added);
+        return 0;
+    }
+
+private:
+    CMessageHookChain& m_Chain;
+    IMessageListener& m_Gone;
+    IMessageListener& m_Added;
+};
+
+TEST(MessageHookChain, DispatchSkipsTheRemovedAndNotYetTheAdded)
+{
+    CMessageHookChain chain;
+    Recorder gone, added;
+    Changer changer(chain, gone, added);
+    chain.Add(&changer);
+    chain.Add(&gone);
+    chain.Dispatch(nullptr, WM_USER, 0, 0, nullptr, false);
+    EXPECT_EQ(gone.Count(WM_USER), 0);
+    EXPECT_EQ(added.Count(WM_USER), 0);
+    chain.Dispatch(nullptr, WM_USER, 0, 0, nullptr, false);
+    EXPECT_EQ(added.Count(WM_USER), 1);
+}
+
+// On WM_USER, has another thread add a listener to its window through the
+// application registry (whose lock that thread takes before the chain's)
+// and waits for that thread, as a listener that needs another thread's work
+// does. Were the chain's lock held while listeners run, the adder would wait
+// for it (and a listener taking the registry's lock would close the cycle).
+class AddsFromAnotherThread : public IMessageListener {
+public:
+    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM) override
+    {
+        if (message != WM_USER)
+            return 0;
+        adder = std::thread([this, hwnd] {
+            CAppManager::AddMessageListener(&late, hwnd);
+            added = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!added && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        addedInTime = added;
+        return 1;
+    }
+    Recorder late;
+    std::thread adder; // joined after the dispatch, which a stuck adder waits for
+    std::atomic<bool> added{false};
+    bool addedInTime = false;
+};
+
+TEST(MessageHookChain, ListenerMayWaitForAThreadThatAddsListeners)
+{
+    WindowOnlyApp app;
+    ASSERT_TRUE(app.Open("ChainAddWindow"));
+    CAppManager::SetApp(&app);
+    AddsFromAnotherThread first;
+    app.GetWindow()->AddMessageListener(&first);
+    EXPECT_EQ(platform::SendMessage(app.GetHWnd(), WM_USER, 0, 0), 1);
+    first.adder.join();
+    EXPECT_TRUE(first.addedInTime);
+    platform::SendMessage(app.GetHWnd(), WM_USER + 1, 0, 0);
+    EXPECT_EQ(first.late.Count(WM_USER + 1), 1);
+    app.GetWindow()->RemoveMessageListener(&first.late);
+    app.GetWindow()->RemoveMessageListener(&first);
+    CAppManager::RemoveApp(&app);
 }
 
 LRESULT g_PrevCalls = 0;

@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -142,7 +147,7 @@ TEST_F(WindowLayer, KeyAndButtonStateFollowTheDeliveredEvents)
     EXPECT_FALSE(Down(VK_MBUTTON));
     uint8_t keys[256] = {};
     ASSERT_TRUE(platform::GetKeyboardState(keys));
-    EXPECT_EQ(keys['A'], 0x80);
+    EXPECT_EQ(keys[uint8_t{'A'}], 0x80);
     std::vector<platform::Msg> keyDowns = Seen(WM_KEYDOWN);
     ASSERT_EQ(keyDowns.size(), 2u);
     EXPECT_EQ(keyDowns[1].wParam, static_cast<WPARAM>('A'));
@@ -232,6 +237,62 @@ TEST_F(WindowLayer, SendAndPostAcrossThreadsAndQuit)
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.hwnd, nullptr);
     EXPECT_EQ(msg.wParam, 3u);
+}
+
+// WM_USER + 1 asks the window named by lParam for its WM_USER answer to
+// wParam and adds 1: a send made while a send to this window waits.
+LRESULT SendOnProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 1)
+        return platform::SendMessage(reinterpret_cast<HWND>(lParam), WM_USER, wParam, 0) + 1;
+    return platform::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// This thread sends to a window of the other thread, whose procedure sends
+// back to this thread's window: the waiting sender runs that message.
+TEST_F(WindowLayer, TwoThreadsSendingToEachOthersWindowsBothFinish)
+{
+    platform::WindowClass wc;
+    wc.proc = &SendOnProc;
+    wc.className = "TestSendOn";
+    platform::RegisterClass(wc);
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        theirs = platform::CreateWindowEx(0, "TestSendOn", "", WS_CHILD, 0, 0, 10, 10, hwnd, 0, nullptr);
+        platform::Msg msg;
+        while (!stop) {
+            while (platform::PeekMessage(&msg, nullptr, PM_REMOVE))
+                platform::DispatchMessage(&msg);
+            platform::WaitMessage(10);
+        }
+        platform::DestroyWindow(theirs);
+    });
+    while (!theirs)
+        std::this_thread::yield();
+
+    // A deadlock fails the run instead of hanging it.
+    std::mutex m;
+    std::condition_variable cv;
+    bool answered = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return answered; })) {
+            std::fprintf(stderr, "SendMessage between two threads deadlocked\n");
+            std::abort();
+        }
+    });
+    const LRESULT r = platform::SendMessage(theirs, WM_USER + 1, 21, reinterpret_cast<LPARAM>(hwnd));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        answered = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    stop = true;
+    other.join();
+    EXPECT_EQ(r, 43);
+    EXPECT_EQ(g_UserThread, platform::CurrentThreadId());
 }
 
 // SDL leaves the window at the desktop size after full screen.

@@ -2,9 +2,12 @@
 #include "engine/system/CValueFile.h"
 #include "tests/system/FileFixture.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,7 +158,8 @@ TEST_F(ValueFileTest, AssignmentKeepsName)
     CValueFile c(a);
     EXPECT_EQ(c.GetFileName(), "");
     EXPECT_EQ(c.Value(1), 42);
-    b = b;
+    CValueFile& self = b;
+    b = self; // assignment to itself keeps the store
     EXPECT_EQ(b.Value(1), 42);
 }
 
@@ -225,46 +229,64 @@ TEST_F(ValueFileTest, LoadRefusesSizeThatCannotBeRead)
 TEST_F(ValueFileTest, FailedSaveKeepsOldFile)
 {
     CValueFile store;
-    Shape(store, "keep.sav", 1, 0);
+    Shape(store, "keep.sav", 1, 1);
     store.Value(0) = 1;
     ASSERT_TRUE(store.Save());
-    std::vector<uint8_t> before = ReadHost("keep.sav");
+    const std::vector<uint8_t> before = ReadHost("keep.sav");
 
-    // The target is a folder now: the rename fails.
+    // A write that fails half way, in a way root cannot bypass: a child
+    // process limited to files of 1 KiB saves 64 KiB that do not pack.
+    store.Value(0) = 2;
+    std::mt19937 noise(5);
+    for (int i = 0; i < 65536; ++i)
+        store.String(0) += static_cast<char>('a' + noise() % 26);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of killing the process
+        const rlimit limit{1024, 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        ::_exit(store.Save() ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Save reported true; 2: no limit";
+    EXPECT_EQ(ReadHost("keep.sav"), before);
+
+    // The target is a folder: the rename fails and the folder stays.
     std::filesystem::create_directories(m_Dir / "dir.sav" / "x");
     CValueFile blocked;
     Shape(blocked, "dir.sav", 1, 0);
     EXPECT_FALSE(blocked.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(m_Dir / "dir.sav" / "x"));
 
-    // A folder that cannot be written: no temporary file, no change.
+    // A folder that cannot be written (root can write anyway): no temporary
+    // file, no change.
     std::filesystem::create_directories(m_Dir / "ro");
     CValueFile ro;
     Shape(ro, "ro\\keep.sav", 1, 0);
     ASSERT_TRUE(ro.Save());
     std::filesystem::permissions(m_Dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ro.Value(0) = 99;
-    bool writable = access((m_Dir / "ro").c_str(), W_OK) == 0; // root can write anyway
-    if (!writable) {
+    if (access((m_Dir / "ro").c_str(), W_OK) != 0) {
+        const std::vector<uint8_t> old = ReadHost("ro/keep.sav");
         EXPECT_FALSE(ro.Save());
-        CValueFile check;
-        Shape(check, "ro\\keep.sav", 1, 0);
-        ASSERT_TRUE(check.Load());
-        EXPECT_EQ(check.Value(0), 0);
+        EXPECT_EQ(ReadHost("ro/keep.sav"), old);
     }
     std::filesystem::permissions(m_Dir / "ro", std::filesystem::perms::owner_all);
 
     // No temporary files are left behind.
-    for (const auto& entry : std::filesystem::directory_iterator(m_Dir))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Dir))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-    EXPECT_EQ(ReadHost("keep.sav"), before);
 
     // Saving again replaces the file in one step.
-    store.Value(0) = 2;
     ASSERT_TRUE(store.Save());
     CValueFile check;
-    Shape(check, "keep.sav", 1, 0);
+    Shape(check, "keep.sav", 1, 1);
     ASSERT_TRUE(check.Load());
     EXPECT_EQ(check.Value(0), 2);
+    EXPECT_EQ(check.String(0), store.String(0));
 }
 
 // Save moved its new file over the old one, which the old file's own

@@ -46,6 +46,7 @@ game/scenes/*                            game_scenes
 game/main/*                              game_main
 tools/pak/*                              pak
 tools/sav/*                              sav
+tools/dat/*                              dat
 tools/windowdemo/*                       windowdemo
 tools/advc/*                             advc
 '
@@ -81,6 +82,7 @@ game_scenes        game_story game_ui game_app engine
 game_main          game_scenes game_story game_ui game_app engine
 pak                system platform
 sav                system platform
+dat                system platform
 windowdemo         framework_core pixel surface_interface counters system platform
 advc               adv_core system platform
 '

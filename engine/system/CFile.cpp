@@ -1,6 +1,8 @@
 #include "engine/system/CFile.h"
 
 #include "engine/platform/FileSystem.h"
+#include "engine/system/CLZSSArchiveFile.h"
+#include "engine/system/CLZSSSingleFile.h"
 #include "engine/system/CNormalFile.h"
 #include "engine/system/CZipArchiveFile.h"
 #include "engine/system/CZipSingleFile.h"
@@ -14,6 +16,7 @@ namespace {
 // The CD-ROM retry: off unless switched on; the drive table is filled on the
 // first retry.
 std::atomic<bool> s_CdRomFallback{false};
+std::atomic<bool> s_DatArchives{false};
 bool s_CdRomDrives[26];
 bool s_CdRomTablePending = true;
 char s_LastCdRomDrive = 0;
@@ -90,8 +93,12 @@ void CFile::ChooseBody(const std::string& path)
         m_Body = std::make_unique<CNormalFile>();
     else if (LocateSinglePak(path))
         m_Body = std::make_unique<CZipSingleFile>();
-    else
+    else if (!s_DatArchives || HasPakArchive(path))
         m_Body = std::make_unique<CZipArchiveFile>();
+    else if (FileExists(path + ".dat"))
+        m_Body = std::make_unique<CLZSSSingleFile>();
+    else
+        m_Body = std::make_unique<CLZSSArchiveFile>();
 }
 
 void CFile::Close()
@@ -143,6 +150,16 @@ void CFile::SetCdRomFallback(bool enabled)
 bool CFile::GetCdRomFallback()
 {
     return s_CdRomFallback;
+}
+
+void CFile::SetDatArchives(bool enabled)
+{
+    s_DatArchives = enabled;
+}
+
+bool CFile::GetDatArchives()
+{
+    return s_DatArchives;
 }
 
 // FIXME: '*' and '?' are plain characters here, not wildcards.

@@ -8,8 +8,10 @@
 
 // The file front: owns one body that does the work. Load finds a file as a
 // loose file, a single-file .pak archive or an entry of the nearest folder
-// .pak archive; Create writes loose files only. Paths use '\' separators and
-// Shift-JIS bytes, relative to the current directory or absolute ("C:\...").
+// .pak archive, and while SetDatArchives is on then as a single .dat file or
+// an entry of the nearest folder .dat archive; Create writes loose files
+// only. Paths use '\' separators and Shift-JIS bytes, relative to the current
+// directory or absolute ("C:\...").
 class CFile : public CFileBase {
 public:
     CFile();
@@ -39,9 +41,16 @@ public:
     static void SetCdRomFallback(bool enabled);
     static bool GetCdRomFallback();
 
+    // Process-wide switch of the .dat bodies (off by default; the game never
+    // turns it on).
+    static void SetDatArchives(bool enabled);
+    static bool GetDatArchives();
+
 private:
     // Replaces the body by the one that serves the path: a loose file when it
-    // exists, else a single-file archive when one fits, else a folder archive.
+    // exists, else a single-file .pak when one fits, else the folder .pak
+    // archive; with .dat on, the folder .pak only when one is found on the
+    // walk, else "<path>.dat" when it exists, else the folder .dat archive.
     void ChooseBody(const std::string& path);
     int32_t LoadFromCdRom(const std::string& path);
 

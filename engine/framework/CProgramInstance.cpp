@@ -1,9 +1,11 @@
 #include "engine/framework/CProgramInstance.h"
 
+#include "engine/framework/CAppManager.h"
 #include "engine/framework/CProgramHooks.h"
 #include "engine/framework/CThreadRegistry.h"
 #include "engine/pixel/CBlendTables.h"
 #include "engine/platform/Com.h"
+#include "engine/system/DatArchive.h"
 
 #include <atomic>
 
@@ -21,6 +23,8 @@ CProgramInstance::CProgramInstance(HINSTANCE instance, HINSTANCE prevInstance, c
     g_Current = this;
     g_Exists = true;
     platform::InitCommonControls();
+    // A broken .dat entry's box belongs to the calling thread's window.
+    SetDatOwnerQuery(&CAppManager::GetHWnd);
     CProgramHooks::Get().RunStartupHooks();
     BuildBlendTables();
 }

@@ -2,7 +2,6 @@
 
 #include "engine/platform/NamedMutex.h"
 #include "engine/platform/Process.h"
-#include "engine/platform/TextEncoding.h"
 #include "engine/system/StringUtil.h"
 
 CSingleInstanceMutex::CSingleInstanceMutex()
@@ -24,10 +23,7 @@ void CSingleInstanceMutex::Create()
 {
     Close();
     platform::NamedMutexCreate result = platform::NamedMutexCreate::Created;
-    // Host characters that code page 932 cannot hold have codes of this
-    // process only in the engine's name; the host's bytes tell two such
-    // folders apart across processes.
-    handle = platform::CreateNamedMutex(platform::Cp932ToHost(GetMutexName()), true, &result);
+    handle = platform::CreateNamedMutex(GetMutexName(), true, &result);
     first = !(handle && result == platform::NamedMutexCreate::AlreadyExisted);
 }
 

@@ -145,6 +145,21 @@ std::string ToHostPath(const std::string& path)
     return host;
 }
 
+std::string FromHostArgument(const std::string& hostPath)
+{
+    const std::string text = HostToCp932(hostPath, HostText::Text);
+    std::string out = !hostPath.empty() && hostPath[0] == '/' ? "C:" : "";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            out += text.substr(i, 2);
+            ++i;
+        } else {
+            out += text[i] == '/' ? '\\' : text[i];
+        }
+    }
+    return out;
+}
+
 std::string GetCurrentDirectory()
 {
     std::vector<char> buffer(4096);

@@ -22,6 +22,10 @@ std::string ToHostPath(const std::string& path);
 // lost and a '\' or '¥' in a name never splits it), and a '\' at the end
 // when `trailing` is set ("C:\" for the root either way).
 std::string FromHostPath(const std::string& hostPath, bool trailing = false);
+// A path given on a command line (UTF-8, '/' or '\' between components) in
+// engine form: through the host-character table as text, '/' turned into '\',
+// and "C:" before an absolute one; a relative one stays relative.
+std::string FromHostArgument(const std::string& hostPath);
 
 // The current directory in engine form (FromHostPath; "C:\" for the root).
 std::string GetCurrentDirectory();

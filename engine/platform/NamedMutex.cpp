@@ -1,5 +1,6 @@
 #include "engine/platform/NamedMutex.h"
 
+#include "engine/platform/TextEncoding.h"
 #include "engine/platform/Thread.h"
 #include "engine/platform/Wait.h"
 
@@ -302,8 +303,12 @@ struct NamedMutex {
     uint32_t ownedBy = 0; // by this thread
 };
 
-std::string NamedMutexPath(const std::string& name)
+std::string NamedMutexPath(const std::string& engineName)
 {
+    // Host characters that code page 932 cannot hold have codes of this
+    // process only in an engine name; the host's bytes tell two such names
+    // apart across processes.
+    const std::string name = Cp932ToHost(engineName);
     static const char kHex[] = "0123456789abcdef";
     std::string escaped;
     for (unsigned char c : name) {

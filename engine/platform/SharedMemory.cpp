@@ -1,5 +1,7 @@
 #include "engine/platform/SharedMemory.h"
 
+#include "engine/platform/TextEncoding.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -119,8 +121,10 @@ SharedMapping* Open(const std::string& name, bool create, uint64_t size)
 
 } // namespace
 
-std::string SharedMappingPath(const std::string& name)
+std::string SharedMappingPath(const std::string& engineName)
 {
+    // Named by the host's bytes, as named mutexes are.
+    const std::string name = Cp932ToHost(engineName);
     static const char kHex[] = "0123456789abcdef";
     std::string escaped;
     for (unsigned char c : name) {

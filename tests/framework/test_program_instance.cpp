@@ -1,4 +1,5 @@
 #include "FreshProcess.h"
+#include "engine/framework/CAppManager.h"
 #include "engine/framework/CProgramHooks.h"
 #include "engine/framework/CProgramInstance.h"
 #include "engine/framework/CSingleInstanceMutex.h"
@@ -9,6 +10,7 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/platform/Com.h"
 #include "engine/platform/Process.h"
+#include "engine/system/DatArchive.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -60,6 +62,8 @@ void ConstructionRuns()
         EXPECT_EQ(CProgramHooks::Get().GetStartupHookCount(), 0u);
         EXPECT_EQ(MulTable[255][255], 255);
         EXPECT_EQ(BlendTable565[31][0xFFFF], 0xFFFF);
+        // The boxes of a broken .dat entry find the application window.
+        EXPECT_EQ(SetDatOwnerQuery(nullptr), &CAppManager::GetHWnd);
     }
     CThreadLocalRegistry& registry = CThreadLocalRegistry::Get();
     const size_t count = registry.GetCount();

@@ -100,6 +100,21 @@ TEST_F(ToolsTest, PakShiftJisFolder)
     EXPECT_EQ(out, "top");
 }
 
+// The archive and the paths given may lie in a folder whose host name code
+// page 932 cannot hold (the names stored inside stay code page 932).
+TEST_F(ToolsTest, PakWorksInAHostFolderWithAnAccent)
+{
+    const std::string cafe = "caf\xC3\xA9";
+    WriteHost(cafe + "/data/a.bmp", "pixels");
+    std::string out;
+    ASSERT_EQ(RunTool(m_Pak + " pack " + cafe + "/data.pak " + cafe + "/data", out), 0);
+    ASSERT_EQ(RunTool(m_Pak + " list " + cafe + "/data.pak", out), 0);
+    EXPECT_EQ(out, "a.bmp\n");
+    std::filesystem::rename(m_Dir / cafe / "data", m_Dir / cafe / "moved");
+    EXPECT_EQ(RunTool(m_Pak + " cat " + cafe + "/data/a.bmp", out), 0);
+    EXPECT_EQ(out, "pixels");
+}
+
 // A name code page 932 cannot hold would be stored with '?' (é) or with a
 // '\' that splits it (¥): both are refused, and nothing is written.
 TEST_F(ToolsTest, PakRefusesNamesCodePage932CannotHold)

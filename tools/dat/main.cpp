@@ -54,25 +54,6 @@ public:
     bool shown = false;
 };
 
-// A host path (UTF-8, '/' or '\') in engine form: code page 932 through the
-// host-character table, '\' between components, "C:" for the root.
-std::string HostToEngine(const std::string& host)
-{
-    std::string out;
-    const std::string text = platform::HostToCp932(host, platform::HostText::Text);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsShiftJisLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
-            out += text.substr(i, 2);
-            ++i;
-        } else {
-            out += text[i] == '/' ? '\\' : text[i];
-        }
-    }
-    if (!host.empty() && host[0] == '/')
-        out = "C:" + out;
-    return out;
-}
-
 // The stored name (code page 932, lower case, '\' between components) of a
 // relative host path; false when a component holds a character code page
 // 932 cannot hold, or one that would turn into a single-byte '\'.
@@ -213,7 +194,7 @@ int List(const std::string& archive)
     if (!CheckRegularFile(archive))
         return 1;
     std::vector<std::string> names;
-    if (!ListDatArchive(HostToEngine(archive), names)) {
+    if (!ListDatArchive(platform::FromHostArgument(archive), names)) {
         std::fprintf(stderr, "dat: not a readable archive: %s\n", archive.c_str());
         return 2;
     }
@@ -255,7 +236,7 @@ constexpr int kNotRegular = -1;
 // stderr) when a source the front would open is not a regular file.
 int CatFound(const std::string& argument, const StderrBoxes& boxes)
 {
-    const std::string path = HostToEngine(argument);
+    const std::string path = platform::FromHostArgument(argument);
     const std::string full = MakeFullPath(path);
     std::string pakArchive, pakEntry, datArchive, datEntry;
     const bool hasPak = !full.empty() && LocatePakArchive(full, pakArchive, pakEntry);

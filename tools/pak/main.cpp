@@ -38,17 +38,6 @@ int Usage()
     return kUsageError;
 }
 
-// A host path (UTF-8, '/') in engine form (code page 932, '\', "C:" root).
-std::string HostToEngine(const std::string& host)
-{
-    std::string out;
-    for (char c : platform::Utf8ToCp932(host))
-        out += c == '/' ? '\\' : c; // no code page 932 byte after a lead byte is '/'
-    if (!host.empty() && host[0] == '/')
-        out = "C:" + out;
-    return out;
-}
-
 // The engine name (code page 932, '\' between components) of a relative
 // host path; false when a component holds a character code page 932 cannot
 // hold, or one that would turn into a single-byte '\' (as the yen sign
@@ -218,7 +207,7 @@ int List(const std::string& archive)
     if (!CheckRegularFile(archive))
         return 1;
     std::vector<std::string> names;
-    if (ListFolderPak(HostToEngine(archive), names)) {
+    if (ListFolderPak(platform::FromHostArgument(archive), names)) {
         for (const std::string& name : names)
             std::printf("%s\n", platform::Cp932ToUtf8(name).c_str());
         return 0;
@@ -246,7 +235,7 @@ constexpr int kNotRegular = -1;
 
 int CatFound(const std::string& argument)
 {
-    std::string path = HostToEngine(argument);
+    std::string path = platform::FromHostArgument(argument);
     std::string full = MakeFullPath(path);
     // The front would block on a pipe, or read a device without end, at any
     // of the three places it looks; a loose regular file ends its search.

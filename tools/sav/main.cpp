@@ -43,21 +43,11 @@ bool ParseCount(const char* text, int32_t& count)
     return true;
 }
 
-std::string HostToEngine(const std::string& host)
-{
-    std::string out;
-    for (char c : platform::Utf8ToCp932(host))
-        out += c == '/' ? '\\' : c;
-    if (!host.empty() && host[0] == '/')
-        out = "C:" + out;
-    return out;
-}
-
 // False, said on stderr, when the file is there and is not a regular file
 // (a folder, a pipe, a device), or when it must be there and is not.
 bool CheckFile(const std::string& file, bool mustExist)
 {
-    const std::string host = platform::ToHostPath(HostToEngine(file));
+    const std::string host = platform::ToHostPath(platform::FromHostArgument(file));
     std::error_code ec;
     const std::filesystem::file_status status = host.empty()
         ? std::filesystem::file_status(std::filesystem::file_type::not_found)
@@ -78,7 +68,7 @@ bool CheckFile(const std::string& file, bool mustExist)
 
 void Shape(CValueFile& store, const std::string& file, int32_t values, int32_t strings)
 {
-    store.SetFileName(HostToEngine(file));
+    store.SetFileName(platform::FromHostArgument(file));
     store.SetValueCount(values);
     store.SetStringCount(strings);
     store.Clear();

@@ -77,6 +77,17 @@ function(_velkaro_check_listed_sources)
   endforeach()
 endfunction()
 
+# In a sanitizer build, the test properties that point the leak checker at
+# tests/support/lsan.supp (leaks of system libraries); empty otherwise. Tests
+# registered by hand take them too. Not folded into ENVIRONMENT:
+# gtest_discover_tests (CMake 3.25) writes a list value out as separate words,
+# and of a list property only the first entry reaches the tests.
+set(VELKARO_SANITIZER_TEST_PROPERTIES)
+if(VELKARO_SANITIZE)
+  set(VELKARO_SANITIZER_TEST_PROPERTIES
+    ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+endif()
+
 # velkaro_test(NAME DEPS...): one GoogleTest binary from every .cpp in the
 # calling folder, its cases registered with CTest.
 function(velkaro_test name)
@@ -91,7 +102,8 @@ function(velkaro_test name)
   target_compile_definitions(${name} PRIVATE VELKARO_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_NO_SIGNAL_HANDLERS=1")
+    PROPERTIES ${VELKARO_SANITIZER_TEST_PROPERTIES}
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_NO_SIGNAL_HANDLERS=1")
 endfunction()
 
 # For every library with sources, a program that links all of its objects and

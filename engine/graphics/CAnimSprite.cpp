@@ -92,6 +92,7 @@ void CAnimSprite::Appear()
     Finish();
     OnAppearBegin();
     m_State = kAppearing;
+    ++m_Runs;
 }
 
 void CAnimSprite::Disappear()
@@ -99,18 +100,22 @@ void CAnimSprite::Disappear()
     Finish();
     OnDisappearBegin();
     m_State = kDisappearing;
+    ++m_Runs;
 }
 
 void CAnimSprite::Finish()
 {
-    // Idle before the hook, so that a hook that finishes or starts a run
-    // does not come back here for the same one.
-    const int32_t state = m_State;
-    m_State = kIdle;
-    if (state == kAppearing)
+    if (m_Finishing || m_State == kIdle)
+        return;
+    const uint32_t runs = m_Runs;
+    m_Finishing = true;
+    if (m_State == kAppearing)
         OnAppearEnd();
-    else if (state == kDisappearing)
+    else if (m_State == kDisappearing)
         OnDisappearEnd();
+    m_Finishing = false;
+    if (m_Runs == runs)
+        m_State = kIdle;
 }
 
 void CAnimSprite::SetUserValue(int32_t value)

@@ -39,8 +39,9 @@ public:
     // Each first finishes a run in progress (its end hook runs).
     virtual void Appear();
     virtual void Disappear();
-    // Ends a run: the end hook of its kind, then idle. The sprite is idle
-    // when the hook runs.
+    // Ends a run: the end hook of its kind, then idle. The hook sees the run
+    // still going; a Finish from inside it does nothing more, and a run it
+    // starts (Appear, Disappear) stays.
     virtual void Finish();
     virtual void SetUserValue(int32_t value);
     virtual bool IsAnimating();
@@ -76,4 +77,9 @@ protected:
 
 private:
     void _TakeSurfaceSize();
+
+    // Set while an end hook runs.
+    bool m_Finishing = false;
+    // Counts the runs started, so that Finish sees a hook start one.
+    uint32_t m_Runs = 0;
 };

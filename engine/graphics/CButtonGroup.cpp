@@ -2,55 +2,55 @@
 
 #include "engine/graphics/CButtonSprite.h"
 
-CButtonGroup::CButtonGroup() = default;
+CButtonGroup::CButtonGroup() : m_Shared(std::make_shared<Shared>())
+{
+}
 
+// Inside a walk or a notification the entries go to m_Shared, which the
+// running ones keep alive.
 CButtonGroup::~CButtonGroup()
 {
     CButtonGroup::Clear();
-    m_Released.clear();
 }
 
+CButtonGroup::CBusy::CBusy(std::shared_ptr<Shared> shared) : m_Shared(std::move(shared))
+{
+    ++m_Shared->busy;
+}
+
+CButtonGroup::CBusy::~CBusy()
+{
+    if (--m_Shared->busy > 0)
+        return;
+    std::vector<std::unique_ptr<Entry>> released;
+    released.swap(m_Shared->released);
+}
+
+// The group and this object may be destroyed from inside the saved
+// listener's call: nothing after it but the CBusy's end touches them.
 void CButtonGroup::CEntryListener::OnPressed(CButtonSprite* button)
 {
-    CButtonGroup* group = m_Group;
-    group->_Enter();
+    const CBusy busy(m_Group->m_Shared);
     if (m_Entry->exclusive)
-        group->_SetLocked(true);
+        m_Group->_SetLocked(true);
     if (m_Entry->saved)
         m_Entry->saved->OnPressed(button);
-    // Last: may destroy this object.
-    group->_Leave();
 }
 
 void CButtonGroup::CEntryListener::OnClicked(CButtonSprite* button)
 {
-    CButtonGroup* group = m_Group;
-    group->_Enter();
+    const CBusy busy(m_Group->m_Shared);
     if (m_Entry->exclusive)
-        group->_SetLocked(false);
+        m_Group->_SetLocked(false);
     if (m_Entry->saved)
         m_Entry->saved->OnClicked(button);
-    group->_Leave();
 }
 
 void CButtonGroup::CEntryListener::OnHover(CButtonSprite* button)
 {
-    CButtonGroup* group = m_Group;
-    group->_Enter();
+    const CBusy busy(m_Group->m_Shared);
     if (m_Entry->saved)
         m_Entry->saved->OnHover(button);
-    group->_Leave();
-}
-
-void CButtonGroup::_Enter()
-{
-    ++m_Busy;
-}
-
-void CButtonGroup::_Leave()
-{
-    if (--m_Busy == 0)
-        m_Released.clear();
 }
 
 CButtonGroup::Entry* CButtonGroup::_Find(CButtonSprite* button)
@@ -78,8 +78,8 @@ void CButtonGroup::_Release(std::vector<std::unique_ptr<Entry>>::iterator at)
     entry.removed = true;
     std::unique_ptr<Entry> taken = std::move(*at);
     m_Entries.erase(at);
-    if (m_Busy > 0)
-        m_Released.push_back(std::move(taken));
+    if (m_Shared->busy > 0)
+        m_Shared->released.push_back(std::move(taken));
 }
 
 void CButtonGroup::Add(CButtonSprite* button, bool exclusive)
@@ -123,11 +123,13 @@ void CButtonGroup::MouseEvent(int32_t x, int32_t y, bool pressed)
 
 void CButtonGroup::OnMouse(int32_t x, int32_t y, bool pressed)
 {
-    _Enter();
+    const CBusy busy(m_Shared);
     std::vector<Entry*> entries;
     entries.reserve(m_Entries.size());
     for (const auto& entry : m_Entries)
         entries.push_back(entry.get());
+    // A group destroyed from inside a button's call has released (and
+    // kept) every entry: the rest of the walk skips them.
     for (Entry* entry : entries) {
         if (entry->removed || !entry->enabled || entry->locked)
             continue;
@@ -139,7 +141,6 @@ void CButtonGroup::OnMouse(int32_t x, int32_t y, bool pressed)
         if (entry->removed || entry->button->HitTestCursor())
             break;
     }
-    _Leave();
 }
 
 bool CButtonGroup::IsCursorOverAny()

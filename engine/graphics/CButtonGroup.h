@@ -18,7 +18,8 @@ class CButtonSprite;
 // button's listener, which still receives every notification. The buttons
 // are not owned, but the group gives each its listener back when it lets
 // it go (Remove, Clear, destructor), so the buttons must outlive the group
-// or leave it first. Entries may be removed from inside a notification.
+// or leave it first. Entries may be removed, and the group itself
+// destroyed, from inside a notification it forwards or a walk of OnMouse.
 class CButtonGroup {
 public:
     CButtonGroup();
@@ -50,6 +51,8 @@ public:
 
 private:
     struct Entry;
+    struct Shared;
+    class CBusy;
 
     // Forwards a button's notifications to the listener it had before.
     class CEntryListener : public IButtonListener {
@@ -76,17 +79,34 @@ private:
         int32_t savedAlpha = 0;
     };
 
+    // What a walk or a forwarded notification still needs when the group
+    // is destroyed from inside it: the count of those running and the
+    // entries released meanwhile, destroyed when the last one ends.
+    struct Shared {
+        int32_t busy = 0;
+        std::vector<std::unique_ptr<Entry>> released;
+    };
+
+    // Counts one walk or notification for its scope; touches only Shared.
+    class CBusy {
+    public:
+        explicit CBusy(std::shared_ptr<Shared> shared);
+        ~CBusy();
+        CBusy(const CBusy&) = delete;
+        CBusy& operator=(const CBusy&) = delete;
+
+    private:
+        std::shared_ptr<Shared> m_Shared;
+    };
+
     Entry* _Find(CButtonSprite* button);
     void _SetLocked(bool locked);
     // Gives the button its listener back and takes the entry out; while a
     // walk or a notification runs it is destroyed only when that ends.
     void _Release(std::vector<std::unique_ptr<Entry>>::iterator at);
-    void _Enter();
-    void _Leave();
     void _Show(Entry& entry);
     void _Hide(Entry& entry);
 
     std::vector<std::unique_ptr<Entry>> m_Entries;
-    std::vector<std::unique_ptr<Entry>> m_Released;
-    int32_t m_Busy = 0;
+    std::shared_ptr<Shared> m_Shared;
 };

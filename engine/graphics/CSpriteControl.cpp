@@ -10,16 +10,20 @@ CSpriteControl::CSpriteControl() = default;
 CSpriteControl::~CSpriteControl() = default;
 
 template <class F>
-void CSpriteControl::_Walk(const std::vector<Entry>& children, F f)
+void CSpriteControl::_Walk(const Snapshot& children, F f)
 {
-    const uint32_t removals = m_Removals;
-    for (const Entry& entry : children) {
+    for (const Entry& entry : children.entries) {
         if (!entry.sprite)
             continue;
-        if (m_Removals != removals && !_Find(entry.sprite))
+        if (m_Removals != children.removals && !_Find(entry.sprite))
             continue;
         f(entry);
     }
+}
+
+CSpriteControl::Snapshot CSpriteControl::_Snapshot() const
+{
+    return Snapshot{m_Entries, m_Removals};
 }
 
 CSpriteControl::Entry* CSpriteControl::_Find(ISprite* sprite)
@@ -48,7 +52,7 @@ void CSpriteControl::_Gather()
     if (m_Collected)
         return;
     m_Collected = true;
-    const std::vector<Entry> children = m_Entries;
+    const Snapshot children = _Snapshot();
     _Walk(children, [this](const Entry& entry) {
         if (entry.hidden)
             return;
@@ -60,7 +64,7 @@ void CSpriteControl::_Gather()
     });
 }
 
-void CSpriteControl::_DrawChildren(const std::vector<Entry>& children, CSurface* target, const RECT& rect)
+void CSpriteControl::_DrawChildren(const Snapshot& children, CSurface* target, const RECT& rect)
 {
     _Walk(children, [&](const Entry& entry) { entry.sprite->Draw(target, entry.hidden ? RECT{0, 0, 0, 0} : rect); });
 }
@@ -73,7 +77,7 @@ void CSpriteControl::Sort()
 
 void CSpriteControl::Update()
 {
-    const std::vector<Entry> children = m_Entries;
+    const Snapshot children = _Snapshot();
     _Walk(children, [](const Entry& entry) {
         if (!entry.skipUpdate)
             entry.sprite->Update();
@@ -84,7 +88,7 @@ void CSpriteControl::Draw(CSurface* target, RECT rect)
 {
     if (target) {
         Sort();
-        const std::vector<Entry> children = m_Entries;
+        const Snapshot children = _Snapshot();
         _DrawChildren(children, target, m_ClipOn ? sprite_rect::Intersect(rect, m_Clip) : rect);
     }
     m_DirtyList.Clear();
@@ -95,7 +99,7 @@ void CSpriteControl::DrawDirty(CSurface* target)
 {
     if (target) {
         Sort();
-        const std::vector<Entry> children = m_Entries;
+        const Snapshot children = _Snapshot();
         _Gather();
         // The rectangles are read first: drawing may add to the list.
         RECT rects[4];
@@ -113,13 +117,13 @@ void CSpriteControl::DrawDirty(CSurface* target)
 
 void CSpriteControl::Invalidate()
 {
-    const std::vector<Entry> children = m_Entries;
+    const Snapshot children = _Snapshot();
     _Walk(children, [this](const Entry& entry) { _TakeOver(entry.sprite); });
 }
 
 void CSpriteControl::PostDraw()
 {
-    const std::vector<Entry> children = m_Entries;
+    const Snapshot children = _Snapshot();
     _Walk(children, [](const Entry& entry) { entry.sprite->PostDraw(); });
 }
 

@@ -16,8 +16,8 @@
 // (Update, Invalidate, PostDraw, gathering, both draws) goes over a copy of
 // the list taken when it starts, so a child may push, remove or reorder
 // sprites of the same control from inside its own call; a child removed
-// during a walk is not called again in that walk. Null sprites are ignored
-// everywhere. Application thread only.
+// during a walk is not called again in that walk, nor in DrawDirty's later
+// rectangles. Null sprites are ignored everywhere. Application thread only.
 class CSpriteControl : public ISprite {
 public:
     CSpriteControl();
@@ -86,14 +86,23 @@ private:
         int32_t priority;
     };
 
+    // A copy of the list and the removal count when it was taken. Every
+    // walk over one copy skips the children removed since then, however
+    // many walks it serves (DrawDirty's, one per rectangle).
+    struct Snapshot {
+        std::vector<Entry> entries;
+        uint32_t removals;
+    };
+
     Entry* _Find(ISprite* sprite);
     // The sprite's Invalidate, then its rectangles into the own list.
     void _TakeOver(ISprite* sprite);
     void _Gather();
-    void _DrawChildren(const std::vector<Entry>& children, CSurface* target, const RECT& rect);
+    Snapshot _Snapshot() const;
+    void _DrawChildren(const Snapshot& children, CSurface* target, const RECT& rect);
     // Calls f for each entry of children still in the list.
     template <class F>
-    void _Walk(const std::vector<Entry>& children, F f);
+    void _Walk(const Snapshot& children, F f);
 
     std::vector<Entry> m_Entries;
     CDirtyRectList m_DirtyList;

@@ -14,22 +14,6 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELKARO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELKARO_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef VELKARO_LEAK_CHECKED
-// fontconfig (2.14) loses a few blocks of its own while it parses the
-// system's configuration; the leak checker is told to pass over them.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace platform::fonts {
 
 namespace {

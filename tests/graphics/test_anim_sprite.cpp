@@ -3,6 +3,7 @@
 #include "tests/graphics/SpriteTestSupport.h"
 #include "tests/support/TempDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -92,6 +93,64 @@ TEST_F(AnimSprite, RunsFinishBeforeANewOneStarts)
     EXPECT_EQ(sprite.log, "disappear-end ");
     sprite.SetUserValue(42);
     EXPECT_EQ(sprite.GetUserValue(), 42);
+}
+
+namespace {
+
+// Notes what its appear-end hook sees and runs `action` in the first one.
+class EndHook : public HookLog {
+public:
+    void OnAppearEnd() override
+    {
+        HookLog::OnAppearEnd();
+        sawAppearing = IsAppearing();
+        if (action) {
+            const auto once = std::move(action);
+            action = nullptr;
+            once(*this);
+        }
+    }
+    bool sawAppearing = false;
+    std::function<void(CAnimSprite&)> action;
+};
+
+} // namespace
+
+TEST_F(AnimSprite, TheEndHookRunsWhileTheRunLastsAndMayStartAnother)
+{
+    const struct {
+        const char* name;
+        std::function<void(CAnimSprite&)> action;
+        const char* log;
+        int32_t state; // 0 idle, 1 appearing, 2 disappearing
+    } cases[] = {
+        {"nothing", nullptr, "appear-end ", 0},
+        {"Finish", [](CAnimSprite& s) { s.Finish(); }, "appear-end ", 0},
+        {"Appear", [](CAnimSprite& s) { s.Appear(); }, "appear-end appear-begin ", 1},
+        {"Disappear", [](CAnimSprite& s) { s.Disappear(); }, "appear-end disappear-begin ", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndHook sprite;
+        sprite.action = c.action;
+        sprite.Appear();
+        sprite.log.clear();
+        sprite.Update(); // the default step ends the run
+        EXPECT_TRUE(sprite.sawAppearing);
+        EXPECT_EQ(sprite.log, c.log);
+        EXPECT_EQ(sprite.IsAnimating(), c.state != 0);
+        EXPECT_EQ(sprite.IsAppearing(), c.state == 1);
+        EXPECT_EQ(sprite.IsDisappearing(), c.state == 2);
+    }
+    // The run a hook started ends in its own time, with its own hook.
+    EndHook sprite;
+    sprite.action = [](CAnimSprite& s) { s.Appear(); };
+    sprite.Appear();
+    sprite.Update();
+    sprite.log.clear();
+    sprite.Update();
+    EXPECT_EQ(sprite.log, "appear-end ");
+    EXPECT_FALSE(sprite.IsAnimating());
 }
 
 TEST_F(AnimSprite, FreshLoadDrawsNothingUntilPositionAndAlphaAreSet)

@@ -12,20 +12,25 @@ using namespace sprite_test;
 
 namespace {
 
-// Writes P, C and H for OnPressed, OnClicked and OnHover; onPressed runs
-// after the log is written.
+// Writes P, C and H for OnPressed, OnClicked and OnHover; the matching
+// function, when set, runs after the log is written.
 class Recorder : public IButtonListener {
 public:
-    void OnPressed(CButtonSprite*) override
-    {
-        log += 'P';
-        if (onPressed)
-            onPressed();
-    }
-    void OnClicked(CButtonSprite*) override { log += 'C'; }
-    void OnHover(CButtonSprite*) override { log += 'H'; }
+    void OnPressed(CButtonSprite*) override { Note('P', onPressed); }
+    void OnClicked(CButtonSprite*) override { Note('C', onClicked); }
+    void OnHover(CButtonSprite*) override { Note('H', onHover); }
     std::string log;
     std::function<void()> onPressed;
+    std::function<void()> onClicked;
+    std::function<void()> onHover;
+
+private:
+    void Note(char c, const std::function<void()>& then)
+    {
+        log += c;
+        if (then)
+            then();
+    }
 };
 
 // Buttons of 20 x 10 over one sheet. The group stops a press at the button
@@ -205,4 +210,51 @@ TEST_F(ButtonGroup, AButtonMayBeRemovedAndDestroyedFromItsOwnPress)
     // The press ended at the removed button.
     EXPECT_EQ(b.GetState(), 0);
     EXPECT_TRUE(group.Contains(&b));
+}
+
+TEST_F(ButtonGroup, TheGroupMayBeDestroyedFromInsideANotificationItForwards)
+{
+    enum class From { PressInOnMouse, HoverInOnMouse, ClickByTheOwner };
+    for (const From from : {From::PressInOnMouse, From::HoverInOnMouse, From::ClickByTheOwner}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        Recorder la, lb;
+        CButtonSprite a, b;
+        Make(a, 10, 10, la);
+        Make(b, 40, 10, lb);
+        auto* group = new CButtonGroup;
+        group->Add(&a, true);
+        group->Add(&b, false);
+        const auto destroy = [&] {
+            delete group;
+            group = nullptr;
+        };
+        switch (from) {
+        case From::PressInOnMouse:
+            la.onPressed = destroy;
+            Mouse(*group, 15, 15, true);
+            break;
+        case From::HoverInOnMouse:
+            // The walk had b still to go.
+            la.onHover = destroy;
+            Mouse(*group, 15, 15, false);
+            break;
+        case From::ClickByTheOwner:
+            la.onClicked = destroy;
+            Mouse(*group, 15, 15, true);
+            ASSERT_NE(group, nullptr);
+            a.ChangeState(0);
+            break;
+        }
+        EXPECT_EQ(group, nullptr);
+        // Both have their own listeners back and keep working.
+        EXPECT_EQ(a.GetListener(), &la);
+        EXPECT_EQ(b.GetListener(), &lb);
+        la.onPressed = la.onClicked = la.onHover = nullptr;
+        a.ChangeState(0);
+        la.log.clear();
+        a.OnMouse(15, 15, true);
+        b.OnMouse(45, 15, true);
+        EXPECT_EQ(la.log, "P");
+        EXPECT_EQ(lb.log, "P");
+    }
 }

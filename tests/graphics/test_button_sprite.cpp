@@ -202,6 +202,57 @@ TEST_F(ButtonSprite, AlphaHitTest)
     EXPECT_FALSE(button.HitTest(40, 5));
 }
 
+TEST_F(ButtonSprite, AlphaHitTestMapsThroughTheDestinationAndSourceOffsets)
+{
+    // Cells of 100 x 10 in 2 columns; state 0 shows cell (1, 2), the
+    // surface's (100, 20, 200, 30). Opaque in it: its pixel (49, 4) and its
+    // whole column 70; everything else is transparent.
+    CSurface plane;
+    ASSERT_TRUE(plane.Create(200, 50, 32, false));
+    plane.SetAlphaEnable(true);
+    plane.FillAlphaAll(0);
+    plane.SetAlpha(149, 24, 255);
+    for (int32_t y = 20; y < 30; ++y)
+        plane.SetAlpha(170, y, 255);
+    CButtonSprite button;
+    ASSERT_TRUE(button.CreateFromSurface(&plane, 2, 5));
+    button.SetStateCell(0, 1, 2);
+    button.SetStateSilent(0);
+    button.SetPosition(30, 20);
+    button.SetAlphaHitTest(true);
+
+    const RECT wholeCell = {0, 0, 100, 10};
+    const struct {
+        const char* name;
+        RECT local;
+        RECT source; // relative to the cell
+        int32_t x, y;
+        bool hit;
+    } cases[] = {
+        {"same size", {0, 0, 100, 10}, wholeCell, 79, 24, true},
+        {"same size, left of it", {0, 0, 100, 10}, wholeCell, 78, 24, false},
+        {"same size, above it", {0, 0, 100, 10}, wholeCell, 79, 23, false},
+        {"same size, below it", {0, 0, 100, 10}, wholeCell, 79, 25, false},
+        // Steps truncate(99 / 199 * 65536) and truncate(9 / 19 * 65536):
+        // 100 maps to 49, 98 to 48; 8 to 3, 9 and 10 to 4, 11 to 5.
+        {"twice the size", {0, 0, 200, 20}, wholeCell, 130, 29, true},
+        {"twice the size, row 10", {0, 0, 200, 20}, wholeCell, 130, 30, true},
+        {"twice the size, row 8", {0, 0, 200, 20}, wholeCell, 130, 28, false},
+        {"twice the size, row 11", {0, 0, 200, 20}, wholeCell, 130, 31, false},
+        {"twice the size, column 98", {0, 0, 200, 20}, wholeCell, 128, 29, false},
+        {"a source inside the cell", {0, 0, 20, 10}, {40, 0, 60, 10}, 39, 24, true},
+        {"a source inside the cell, beside it", {0, 0, 20, 10}, {40, 0, 60, 10}, 40, 24, false},
+        {"a local offset", {5, 3, 105, 13}, wholeCell, 84, 27, true},
+        {"one pixel high over ten rows", {0, 0, 100, 1}, wholeCell, 100, 20, false},
+        {"one pixel high over one row", {0, 0, 100, 1}, {0, 4, 100, 5}, 79, 20, true},
+    };
+    for (const auto& c : cases) {
+        button.SetLocalRect(c.local.left, c.local.top, c.local.right, c.local.bottom);
+        button.SetSrcRect(c.source.left, c.source.top, c.source.right, c.source.bottom);
+        EXPECT_EQ(button.HitTest(c.x, c.y), c.hit) << c.name;
+    }
+}
+
 TEST_F(ButtonSprite, TimedButtonReleasesAfterTheDelayOnceDrawn)
 {
     const struct {

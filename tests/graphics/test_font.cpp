@@ -163,8 +163,8 @@ TEST(CFont, DrawStringWritesLinesAndRestoresTheContext)
     EXPECT_EQ(Pixels(surface), before);
 }
 
-// The fault mended: a copy took the cached font over, and both destructors
-// deleted it.
+// A copy takes the settings only: the cached font stays with its owner,
+// which alone deletes it.
 TEST(CFont, CopiesDoNotShareTheCachedFont)
 {
     CFont a;

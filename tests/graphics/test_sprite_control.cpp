@@ -146,8 +146,10 @@ TEST_F(SpriteControl, HiddenChildMarksOnlyWhenHiddenOrShown)
     Frame();
     control.SetHidden(&box, true);
     EXPECT_TRUE(control.GetHidden(&box));
+    EXPECT_EQ(DirtyRects(control), (std::vector<RECT>{{0, 0, 8, 8}}));
     Frame();
     EXPECT_EQ(At(4, 4), Px(kGrey));
+    EXPECT_EQ(control.GetDirtyRectCount(), 0);
 
     // Changes while hidden make no rectangle.
     box.SetPosition(20, 0);
@@ -264,6 +266,74 @@ TEST_F(SpriteControl, ChildMayRemoveASiblingFromItsUpdate)
     EXPECT_EQ(skipped.updates, 0);
     Frame();
     EXPECT_EQ(At(4, 4), Px(kGrey));
+}
+
+namespace {
+
+// Counts its draws.
+class DrawCounter : public CColorSprite {
+public:
+    void Draw(CSurface* target, RECT rect) override
+    {
+        ++draws;
+        CColorSprite::Draw(target, rect);
+    }
+    int draws = 0;
+};
+
+// Once armed, its next draw removes two siblings and destroys the first.
+class DrawRemover : public DrawCounter {
+public:
+    DrawRemover(CSpriteControl& control, CColorSprite*& victim, ISprite& kept)
+        : m_Control(control), m_Victim(victim), m_Kept(kept)
+    {
+    }
+    void Draw(CSurface* target, RECT rect) override
+    {
+        DrawCounter::Draw(target, rect);
+        if (!armed || !m_Victim)
+            return;
+        m_Control.Remove(m_Victim);
+        delete m_Victim;
+        m_Victim = nullptr;
+        m_Control.Remove(&m_Kept);
+    }
+    bool armed = false;
+
+private:
+    CSpriteControl& m_Control;
+    CColorSprite*& m_Victim;
+    ISprite& m_Kept;
+};
+
+} // namespace
+
+TEST_F(SpriteControl, ASiblingRemovedInOneDirtyRectangleIsNotDrawnInTheNext)
+{
+    auto* victim = new CColorSprite;
+    Box(*victim, {0, 0, 64, 64}, kRed);
+    DrawCounter kept;
+    Box(kept, {0, 0, 64, 64}, kBlue);
+    DrawRemover remover(control, victim, kept);
+    control.Push(&remover, 0);
+    control.Push(victim, 1);
+    control.Push(&kept, 2);
+    Frame();
+    remover.draws = kept.draws = 0;
+    remover.armed = true;
+
+    // Two separate rectangles: every child is drawn once in each.
+    control.AddDirtyRect(RECT{0, 0, 4, 4});
+    control.AddDirtyRect(RECT{40, 40, 44, 44});
+    Frame();
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(remover.draws, 2);
+    EXPECT_EQ(kept.draws, 0);
+    EXPECT_FALSE(control.Contains(&kept));
+    // Both rectangles show the background; outside them the old picture.
+    EXPECT_EQ(At(1, 1), Px(kGrey));
+    EXPECT_EQ(At(41, 41), Px(kGrey));
+    EXPECT_EQ(At(20, 20), Px(kBlue));
 }
 
 TEST_F(SpriteControl, ClearAndHideAllRepaintTheirAreas)

@@ -373,6 +373,27 @@ TEST(Font, ClipsToTheBitmap)
             for (int32_t i = used; i < canvas.Pitch(); ++i)
                 EXPECT_EQ(canvas.Row(y)[i], 0xA5) << "row " << y;
         EXPECT_GT(canvas.Differing(0), 0);
+
+        // Rows of 32 bits have no padding to hold a canary: there a write
+        // past a side edge would land in the next or the previous row. The
+        // opaque box (48 x 24) is cut at each edge and fills exactly the
+        // part inside; text and back colour are both non-zero.
+        const struct {
+            int32_t x, y;
+            int32_t left, top, right, bottom;
+        } cuts[] = {
+            {30, 3, 30, 3, 40, 27},   // right edge
+            {-38, 3, 0, 3, 10, 27},   // left edge
+            {8, -10, 8, 0, 40, 14},   // top edge
+            {-20, 20, 0, 20, 28, 30}, // bottom and left edges
+        };
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+            Canvas cut(40, 30, bpp, 0);
+            EXPECT_TRUE(Draw(cut, font.font, c.x, c.y, text, 0xFFFFFF, OPAQUE, 0x00808080));
+            EXPECT_EQ(cut.Count(0, c.left, c.top, c.right, c.bottom, true), 0);
+            EXPECT_EQ(cut.Differing(0), (c.right - c.left) * (c.bottom - c.top));
+        }
     }
 }
 

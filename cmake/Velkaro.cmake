@@ -77,15 +77,14 @@ function(_velkaro_check_listed_sources)
   endforeach()
 endfunction()
 
-# In a sanitizer build, the test properties that point the leak checker at
-# tests/support/lsan.supp (leaks of system libraries); empty otherwise. Tests
-# registered by hand take them too. Not folded into ENVIRONMENT:
-# gtest_discover_tests (CMake 3.25) writes a list value out as separate words,
-# and of a list property only the first entry reaches the tests.
-set(VELKARO_SANITIZER_TEST_PROPERTIES)
+# The environment every test binary runs in (discovery included): SDL's
+# headless drivers, and in a sanitizer build the leak checker pointed at
+# tests/support/lsan.supp (leaks of system libraries). Set as the binaries'
+# launcher: gtest_discover_tests (CMake 3.25) writes a list-valued ENVIRONMENT
+# out as separate words, so that only its first entry would reach the tests.
+set(VELKARO_TEST_ENVIRONMENT SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1)
 if(VELKARO_SANITIZE)
-  set(VELKARO_SANITIZER_TEST_PROPERTIES
-    ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+  list(APPEND VELKARO_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
 endif()
 
 # velkaro_test(NAME DEPS...): one GoogleTest binary from every .cpp in the
@@ -100,10 +99,8 @@ function(velkaro_test name)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VELKARO_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${VELKARO_SANITIZER_TEST_PROPERTIES}
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SDL_NO_SIGNAL_HANDLERS=1")
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${VELKARO_TEST_ENVIRONMENT}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # For every library with sources, a program that links all of its objects and

@@ -1,6 +1,7 @@
 #include "engine/sound/CDeviceSound.h"
 
 #include "engine/sound/CDirectSoundManager.h"
+#include "engine/sound/CWaveSound.h"
 
 CDeviceSound::CDeviceSound(HWND window) : m_Window(window)
 {
@@ -14,12 +15,16 @@ CDeviceSound::~CDeviceSound()
 bool CDeviceSound::Load(const std::string& path)
 {
     Release();
-    if (!CDirectSoundManager::GetInstance().Find(m_Window))
+    CDirectSound* device = CDirectSoundManager::GetInstance().Find(m_Window);
+    if (!device)
         return false;
-    // FIXME: the file sound that plays the path on that device does not exist
-    // yet, so a Load fails with a device too.
-    (void)path;
-    return false;
+    auto sound = std::make_unique<CWaveSound>(device);
+    if (!sound->Load(path)) {
+        Release();
+        return false;
+    }
+    m_Sound = std::move(sound);
+    return true;
 }
 
 void CDeviceSound::Release()
@@ -117,6 +122,5 @@ std::string CDeviceSound::GetFileName()
 
 bool CDeviceSound::Restore()
 {
-    // FIXME: forwarded to the file sound once it exists; nothing is held yet.
-    return false;
+    return m_Sound && m_Sound->Restore();
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class CWaveSound;
+
 // Binds a sound to the DirectSound device of one window and owns the file
 // sound made on it.
 class CDeviceSound : public ISound {
@@ -42,5 +44,5 @@ public:
 
 private:
     HWND m_Window;
-    std::unique_ptr<ISound> m_Sound; // the file sound, null while empty
+    std::unique_ptr<CWaveSound> m_Sound; // the file sound, null while empty
 };

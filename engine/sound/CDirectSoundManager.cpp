@@ -1,6 +1,7 @@
 #include "engine/sound/CDirectSoundManager.h"
 
 #include "engine/sound/CDirectSound.h"
+#include "engine/sound/CLiveSoundList.h"
 #include "engine/system/Singleton.h"
 
 CDirectSoundManager::~CDirectSoundManager()
@@ -46,9 +47,7 @@ void CDirectSoundManager::Remove(HWND window)
     CCriticalLock lock(m_Lock);
     for (auto it = m_Devices.begin(); it != m_Devices.end(); ++it) {
         if ((*it)->GetWindow() == window) {
-            // FIXME: the live-sound list comes with the file sounds: until
-            // then the sounds made on the device are not released first, and
-            // their buffers fail every call once it is gone.
+            CLiveSoundList::Get().ReleaseAll(it->get());
             m_Devices.erase(it);
             return;
         }

@@ -27,7 +27,8 @@ public:
     bool Initialize(HWND window, const WAVEFORMATEX* format);
     // The window's device, or null.
     CDirectSound* Find(HWND window);
-    // Destroys the window's device; nothing for a window without one.
+    // Releases the sounds made on the window's device (CLiveSoundList), then
+    // destroys it; nothing for a window without one.
     void Remove(HWND window);
 
 private:

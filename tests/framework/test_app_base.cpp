@@ -1,4 +1,4 @@
-#include "FreshProcess.h"
+#include "tests/support/FreshProcess.h"
 #include "engine/framework/CAppBase.h"
 #include "engine/framework/CAppMain.h"
 #include "engine/framework/CAppManager.h"

@@ -98,13 +98,15 @@ TEST(AppWindowDemo, SecondInstanceFromTheSamePathExitsAtOnce)
         // The holder keeps its mutex until its standard input closes.
         FILE* hold = ::popen((holder + " instance hold > " + (dir / "held").string()).c_str(), "w");
         ASSERT_NE(hold, nullptr);
-        for (int i = 0; i < 500; ++i) {
+        bool held = false;
+        for (int i = 0; i < 3000 && !held; ++i) {
             std::ifstream in(dir / "held");
             std::string word;
-            if (in >> word && word == "first")
-                break;
-            ::usleep(10000);
+            held = in >> word && word == "first";
+            if (!held)
+                ::usleep(10000);
         }
+        ASSERT_TRUE(held) << pair.holder << ": the holder never said it runs";
         int status = 0;
         EXPECT_EQ(RunCommand(holder + " instance", &status), "second\n") << pair.holder;
         EXPECT_EQ(status, 0);

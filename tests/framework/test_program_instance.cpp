@@ -1,4 +1,4 @@
-#include "FreshProcess.h"
+#include "tests/support/FreshProcess.h"
 #include "engine/framework/CAppManager.h"
 #include "engine/framework/CProgramHooks.h"
 #include "engine/framework/CProgramInstance.h"

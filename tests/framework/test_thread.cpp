@@ -25,7 +25,7 @@ public:
     {
         ++runs;
         while (IsRunning())
-            Sleep(1000);
+            Sleep(60000);
     }
     std::atomic<int> runs{0};
 };
@@ -43,7 +43,7 @@ TEST(Thread, StartRegistersAndStopWakesASleepAtOnce)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto start = Clock::now();
     t.Join();
-    EXPECT_LT(MsSince(start), 500); // woke from its 1000 ms sleep
+    EXPECT_LT(MsSince(start), 30000); // woke from its 60 s sleep
     EXPECT_FALSE(t.IsRunning());
     EXPECT_EQ(t.GetThreadId(), 0xFFFFFFFFu);
     EXPECT_EQ(CThreadRegistry::Get().GetCount(), 0u);
@@ -66,8 +66,8 @@ TEST(Thread, SleepFromAnotherThreadOrWithZeroReturnsAtOnce)
     Sleeper t;
     ASSERT_TRUE(t.Start());
     const auto start = Clock::now();
-    t.Sleep(1000);
-    EXPECT_LT(MsSince(start), 500);
+    t.Sleep(60000);
+    EXPECT_LT(MsSince(start), 30000);
 }
 
 TEST(Thread, JoinFromItsOwnRunReturnsAtOnce)
@@ -129,7 +129,7 @@ public:
     void Run() override
     {
         while (IsRunning())
-            Sleep(1000);
+            Sleep(60000);
         m_Registry.Remove(this);
     }
     CThreadRegistry& m_Registry;

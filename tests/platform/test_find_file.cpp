@@ -1,5 +1,6 @@
 #include "engine/platform/FindFile.h"
 #include "engine/platform/TextEncoding.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -45,6 +46,19 @@ TEST(FindFile, WildcardMatching)
 
 class FindFileTest : public ::testing::Test {
 protected:
+    // Fills the host-character table with characters of U+0100 on (many that
+    // code page 932 lacks), then lists the folder.
+    void ListWithTheTableFull(const std::string& dir)
+    {
+        for (uint32_t c = 0x100; c < 0x2000; ++c) {
+            std::string utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            if (c >= 0x800)
+                utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+            HostToCp932(utf8, HostText::Name);
+        }
+        EXPECT_EQ(Names(dir + "\\*.txt"), std::vector<std::string>{"plain.txt"});
+    }
     // Every match of a pattern, in order.
     std::vector<FindData> FindAll(const std::string& pattern)
     {
@@ -134,29 +148,15 @@ TEST_F(FindFileTest, ShiftJisNamesWithA5CTrailByte)
     EXPECT_EQ(Names(dir + "\\SUB\\\x95\x5C\\*.bmp"), (std::vector<std::string>{"x.bmp"}));
 }
 
-// Once the host-character table is full, a name it cannot hold is left out
-// (in a child process, whose table can be filled).
+// Once the host-character table is full, a name it cannot hold is left out.
+// The table is filled in a fresh run of the binary: in this process earlier
+// tests (or earlier repeats) may have given "é" its code already.
 TEST_F(FindFileTest, NamesTheTableCannotHoldAreSkipped)
 {
     WriteHostFile(m_Temp / "plain.txt", {1});
     WriteHostFile(m_Temp / "\xC3\xA9.txt", {1}); // é, which takes a code of the table
     const std::string dir = m_Temp.EnginePath();
-    pid_t pid = fork();
-    if (pid == 0) {
-        // Characters of U+0100 on: many that code page 932 lacks.
-        for (uint32_t c = 0x100; c < 0x2000; ++c) {
-            std::string utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-            if (c >= 0x800)
-                utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                    static_cast<char>(0x80 | (c & 0x3F))};
-            HostToCp932(utf8, HostText::Name);
-        }
-        _exit(Names(dir + "\\*.txt") == std::vector<std::string>{"plain.txt"} ? 0 : 1);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_IN_FRESH_PROCESS(ListWithTheTableFull(dir));
     EXPECT_EQ(Names(dir + "\\*.txt").size(), 2u) << "here the table has room";
 }
 

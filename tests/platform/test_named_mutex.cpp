@@ -100,14 +100,19 @@ TEST(NamedMutex, OtherThreadWaitsForTheOwnersRelease)
     const std::string name = UniqueName("thread");
     NamedMutex* a = CreateNamedMutex(name, true, nullptr);
     uint32_t waited = 1;
+    std::atomic<bool> timedOut{false};
     std::thread other([&] {
         NamedMutex* b = CreateNamedMutex(name, false, nullptr);
         EXPECT_EQ(WaitNamedMutex(b, 20), kWaitTimeout);
+        timedOut = true;
         waited = WaitNamedMutex(b, kInfinite);
         ReleaseNamedMutex(b);
         CloseNamedMutex(b);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // Released only once the other thread has timed out against the owner.
+    for (int i = 0; i < 10000 && !timedOut; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(timedOut);
     ReleaseNamedMutex(a);
     other.join();
     EXPECT_EQ(waited, kWaitObject0);

@@ -268,8 +268,9 @@ TEST_F(WindowLayer, TwoThreadsSendingToEachOthersWindowsBothFinish)
         }
         platform::DestroyWindow(theirs);
     });
-    while (!theirs)
-        std::this_thread::yield();
+    for (int i = 0; i < 10000 && !theirs; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(theirs.load(), nullptr);
 
     // A deadlock fails the run instead of hanging it.
     std::mutex m;

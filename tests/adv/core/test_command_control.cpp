@@ -190,6 +190,28 @@ TEST(CommandControl, RemoveUnlinksEveryReference)
     EXPECT_EQ(control.Add(Record(0)), 6u);
 }
 
+// A start record renumbered by AddAsStart keeps the cached links of the
+// records whose nextId still says 1; when it is removed, Next over such a
+// link finds it gone and leaves no position, while the nextId stays.
+TEST(CommandControl, NextAfterTheLinkedRecordWasRemoved)
+{
+    CAdvCommandControl control;
+    control.Add(Record(1));
+    control.Add(Record(3, 1));
+    control.AddAsStart(Record(0));
+    ASSERT_EQ(Ids(control), (std::vector<uint32_t>{4, 3, 1}));
+    control.SetPosition(3);
+    EXPECT_EQ(control.Next(), control.GetAt(0)); // the link still reaches 4
+    control.SetPosition(3);
+    control.RemoveById(4);
+    EXPECT_EQ(control.GetNextId(3), 1u);
+    EXPECT_EQ(control.Next(), nullptr);
+    EXPECT_EQ(control.GetCurrent(), nullptr);
+    // A copy added anew links by its nextId again.
+    control.Add(*control.Find(3));
+    EXPECT_EQ(control.GetAt(2)->next, control.Find(1));
+}
+
 class ScriptFileTest : public TempDirTest {};
 
 TEST_F(ScriptFileTest, LoadAssignsIdsAndFindsTheStart)

@@ -258,6 +258,14 @@ TEST(Advc, Warnings)
     }
     // The type-number form is not checked.
     EXPECT_EQ(Diagnostics(".flow\nstart\n34 s0=\"VAR[1\"\n"), "");
+    // Characters that code page 932 stores as an ASCII byte of another
+    // meaning warn, in any string, at their column.
+    EXPECT_EQ(Diagnostics(".scene\nstart\nmessage \"a\" \"C:¥x‾\" @comment \"¥\"\n"),
+        "3:16: warning: '¥' is stored as the byte 0x5C, which the game reads as '\\'\n"
+        "3:18: warning: '‾' is stored as the byte 0x7E, which the game reads as '~'\n"
+        "3:31: warning: '¥' is stored as the byte 0x5C, which the game reads as '\\'\n");
+    EXPECT_EQ(CompileScript(".scene\nstart\nmessage \"¥‾\"\n"), CompileScript(".scene\nstart\nmessage \"\\\\~\"\n"));
+    EXPECT_EQ(Diagnostics(".scene\nstart\nmessage \"\\\\~ ￥ ～ 〜\"\n"), "");
 }
 
 // 表 and ソ end in the byte 0x5C, which is no escape in a Shift-JIS source.

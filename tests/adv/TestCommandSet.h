@@ -18,6 +18,8 @@
 //   35 store arithmetic, as flow command 35 (gives 2).
 //   2  a scripted result: param[2] on the first param[1] runs of the record,
 //      then param[0].
+//   3  a move that does not say so: sets the position to branchId[0], then
+//      gives param[0].
 // Every other type has no handler. With recording on, each Create is logged
 // with the id of the record that then ran (0 when no handler came back).
 class TestCommandSet : public IAdvTranslatorFactory {
@@ -27,7 +29,8 @@ public:
         int32_t type;
     };
 
-    explicit TestCommandSet(CAdvCommandControl& control) : m_Jump(*this), m_Variable(*this), m_Scripted(*this)
+    explicit TestCommandSet(CAdvCommandControl& control)
+        : m_Jump(*this), m_Variable(*this), m_Scripted(*this), m_Move(*this)
     {
         m_Control = &control;
         game.SetValueCount(story::kGameValueCount);
@@ -49,6 +52,8 @@ public:
             return &m_Variable;
         case 2:
             return &m_Scripted;
+        case 3:
+            return &m_Move;
         default:
             return nullptr;
         }
@@ -133,8 +138,19 @@ private:
         std::unordered_map<const CAdvCommand*, int32_t> runs;
     };
 
+    struct Move : Handler {
+        using Handler::Handler;
+        int32_t Execute(CAdvCommand& r) override
+        {
+            Ran(r);
+            owner.m_Control->SetPosition(r.branchId[0]);
+            return r.param[0];
+        }
+    };
+
     CAdvCommandControl* m_Control;
     Jump m_Jump;
     Variable m_Variable;
     Scripted m_Scripted;
+    Move m_Move;
 };

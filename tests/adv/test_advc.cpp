@@ -258,6 +258,14 @@ TEST(Advc, Warnings)
     }
     // The type-number form is not checked.
     EXPECT_EQ(Diagnostics(".flow\nstart\n34 s0=\"VAR[1\"\n"), "");
+    // Characters that code page 932 stores as an ASCII byte of another
+    // meaning warn, in any string, at their column.
+    EXPECT_EQ(Diagnostics(".scene\nstart\nmessage \"a\" \"C:¥x‾\" @comment \"¥\"\n"),
+        "3:16: warning: '¥' is stored as the byte 0x5C, which the game reads as '\\'\n"
+        "3:18: warning: '‾' is stored as the byte 0x7E, which the game reads as '~'\n"
+        "3:31: warning: '¥' is stored as the byte 0x5C, which the game reads as '\\'\n");
+    EXPECT_EQ(CompileScript(".scene\nstart\nmessage \"¥‾\"\n"), CompileScript(".scene\nstart\nmessage \"\\\\~\"\n"));
+    EXPECT_EQ(Diagnostics(".scene\nstart\nmessage \"\\\\~ ￥ ～ 〜\"\n"), "");
 }
 
 // 表 and ソ end in the byte 0x5C, which is no escape in a Shift-JIS source.
@@ -325,6 +333,45 @@ TEST_F(AdvcTool, CompilesDumpsAndFails)
     EXPECT_EQ(out, "advc: cannot write no/such/folder/a.dat\n");
     EXPECT_EQ(Run("a.adv", out), 64);
     EXPECT_EQ(Run("--dump", out), 64);
+}
+
+// A failed compile leaves no output, not even one an earlier run wrote; the
+// source itself and a folder are never removed.
+TEST_F(AdvcTool, FailureLeavesNoStaleOutput)
+{
+    namespace fs = std::filesystem;
+    const std::string bad = ".flow\nstart -> nowhere\n";
+    auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    WriteHost("good.adv", std::string(kFlowSource));
+    WriteHost("bad.adv", bad);
+    std::string out;
+    for (const char* arguments : {"bad.adv -o old.dat", "missing.adv -o old.dat", "-o old.dat bad.adv"}) {
+        ASSERT_EQ(Run("good.adv -o old.dat", out), 0) << out;
+        ASSERT_TRUE(HostExists("old.dat"));
+        EXPECT_EQ(Run(arguments, out), 1) << arguments;
+        EXPECT_FALSE(HostExists("old.dat")) << arguments;
+    }
+    // A link at the output is replaced by a successful run, so it goes too,
+    // but not the file it names.
+    fs::create_symlink("good.adv", m_Dir / "link.dat");
+    EXPECT_EQ(Run("bad.adv -o link.dat", out), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_Dir / "link.dat")));
+    EXPECT_EQ(ReadHost("good.adv"), bytes(kFlowSource));
+
+    EXPECT_EQ(Run("bad.adv -o bad.adv", out), 1);
+    EXPECT_EQ(ReadHost("bad.adv"), bytes(bad));
+    fs::create_symlink("bad.adv", m_Dir / "self.adv");
+    EXPECT_EQ(Run("self.adv -o bad.adv", out), 1);
+    EXPECT_EQ(Run("bad.adv -o self.adv", out), 1);
+    EXPECT_EQ(ReadHost("bad.adv"), bytes(bad));
+    EXPECT_TRUE(fs::is_symlink(m_Dir / "self.adv"));
+    fs::create_symlink("nothing.adv", m_Dir / "dangling.adv");
+    EXPECT_EQ(Run("dangling.adv -o dangling.adv", out), 1);
+    EXPECT_TRUE(fs::is_symlink(m_Dir / "dangling.adv"));
+
+    fs::create_directory(m_Dir / "folder.dat");
+    EXPECT_EQ(Run("bad.adv -o folder.dat", out), 1);
+    EXPECT_TRUE(fs::is_directory(m_Dir / "folder.dat"));
 }
 
 } // namespace

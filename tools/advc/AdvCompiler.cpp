@@ -50,6 +50,15 @@ struct Command {
     uint32_t stringColumn[CAdvCommand::kParamCount] = {};
 };
 
+// The warning for a character that code page 932 stores as an ASCII byte.
+std::string LookAlike(std::string_view character, char byte)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    const auto b = static_cast<uint8_t>(byte);
+    return "'" + std::string(character) + "' is stored as the byte 0x" + kHex[b >> 4] + kHex[b & 15] +
+        ", which the game reads as '" + byte + "'";
+}
+
 bool IsIdentStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -273,10 +282,14 @@ private:
                     Error(lineNo, Column(line, i), "not valid UTF-8");
                     return false;
                 }
+                const size_t before = token.value.size();
                 if (!Utf8CharToCp932(rest.substr(0, n), token.value)) {
                     Error(lineNo, Column(line, i), "code page 932 cannot hold" + Shown(rest.substr(0, n)));
                     return false;
                 }
+                // '¥' and '‾' become the ASCII bytes '\' and '~'.
+                if (token.value.size() == before + 1 && static_cast<uint8_t>(token.value.back()) < 0x80)
+                    Warning(lineNo, Column(line, i), LookAlike(rest.substr(0, n), token.value.back()));
                 i += n;
             }
         }

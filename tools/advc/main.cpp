@@ -2,8 +2,9 @@
 //   advc SOURCE -o FILE   compiles a .adv source into a script file
 //   advc --dump FILE      prints a script file in the text form (UTF-8)
 // Diagnostics go to standard error as "FILE:LINE:COL: error: ..."; on an
-// error the exit status is 1 and no output file is written. The language is
-// in docs/script.md, the file format in docs/formats.md.
+// error the exit status is 1 and no output file is left, not even one from
+// an earlier run. The language is in docs/script.md, the file format in
+// docs/formats.md.
 
 #include "tools/advc/AdvCompiler.h"
 #include "tools/advc/AdvDumper.h"
@@ -62,11 +63,29 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& data)
     return true;
 }
 
+// Removes what a failed compile finds at the output path from an earlier
+// run: only a file or link that a successful run would have replaced, and
+// never the source itself.
+void RemoveStaleOutput(const std::string& source, const std::string& output)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(output, ec);
+    if (ec || (!fs::is_regular_file(status) && !fs::is_symlink(status)))
+        return;
+    if (fs::equivalent(source, output, ec))
+        return;
+    // One of them cannot be examined (a link to nothing): compare the names.
+    if (ec && fs::absolute(source, ec).lexically_normal() == fs::absolute(output, ec).lexically_normal())
+        return;
+    fs::remove(output, ec);
+}
+
 int Compile(const std::string& source, const std::string& output)
 {
     std::string text;
     if (!ReadFile(source, text)) {
         std::fprintf(stderr, "advc: cannot read %s\n", source.c_str());
+        RemoveStaleOutput(source, output);
         return 1;
     }
     std::vector<uint8_t> image;
@@ -74,10 +93,13 @@ int Compile(const std::string& source, const std::string& output)
     const bool compiled = CompileAdvSource(text, image, diagnostics);
     for (const AdvcDiagnostic& diagnostic : diagnostics)
         std::fprintf(stderr, "%s\n", FormatAdvcDiagnostic(source, diagnostic).c_str());
-    if (!compiled)
+    if (!compiled) {
+        RemoveStaleOutput(source, output);
         return 1;
+    }
     if (!WriteFile(output, image)) {
         std::fprintf(stderr, "advc: cannot write %s\n", output.c_str());
+        RemoveStaleOutput(source, output);
         return 1;
     }
     return 0;

@@ -26,6 +26,7 @@ struct CAdvCommand {
     // built by advc hold their source line in extra[0].
     uint32_t extra[2] = {};
     // The record whose id is nextId, or null; set by the control, not owned.
+    // CAdvCommandControl::RemovedLink() once that record has been removed.
     CAdvCommand* next = nullptr;
     int32_t param[kParamCount] = {};
     // 0: no target.

@@ -252,6 +252,12 @@ CAdvCommand* CAdvCommandControl::Next()
     return m_Position;
 }
 
+CAdvCommand* CAdvCommandControl::RemovedLink()
+{
+    static CAdvCommand removed;
+    return &removed;
+}
+
 uint32_t CAdvCommandControl::Add(const CAdvCommand& record)
 {
     return Append(std::make_unique<CAdvCommand>(record));
@@ -299,9 +305,10 @@ void CAdvCommandControl::Remove(CAdvCommand* record)
                 if (branch == id)
                     branch = 0;
         }
-        // No cached link may outlive the record it names.
+        // No cached link may outlive the record it names, and Next over it
+        // still finds the record gone.
         if (other->next == record)
-            other->next = nullptr;
+            other->next = RemovedLink();
     }
     auto it =
         std::find_if(m_Records.begin(), m_Records.end(), [record](const auto& owned) { return owned.get() == record; });

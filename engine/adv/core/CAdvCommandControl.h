@@ -73,8 +73,14 @@ public:
     CAdvCommand* SetPosition(uint32_t id);
     // Follows the current record's cached link: the linked record becomes
     // the position and is returned (null and no position when it is not in
-    // the list). Without a current record or a link: null, position kept.
+    // the list, RemovedLink() included). Without a current record or a
+    // link: null, position kept.
     CAdvCommand* Next();
+    // What a cached link becomes when the record it names is removed while
+    // the link's nextId names another id (a start record renumbered by
+    // AddAsStart): a shared empty record that is in no list. Never write
+    // through it.
+    static CAdvCommand* RemovedLink();
 
     // Appends a copy; a copy with id 0 gets a new id. Its cached link is
     // resolved over the records already in the list. Returns its id.
@@ -82,9 +88,9 @@ public:
     // Gives every record with id 1 a new id, then appends a copy with id 1.
     // Returns 1.
     uint32_t AddAsStart(const CAdvCommand& record);
-    // Clears every nextId and branch entry naming the record's id (and every
-    // cached link to it), then deletes it when it is in the list. Removing
-    // the current record leaves no position.
+    // Clears every nextId and branch entry naming the record's id, turns
+    // every other cached link to it into RemovedLink(), then deletes it when
+    // it is in the list. Removing the current record leaves no position.
     void Remove(CAdvCommand* record);
     void RemoveById(uint32_t id);
     void RemoveCurrent();

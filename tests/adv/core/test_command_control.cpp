@@ -1,5 +1,6 @@
 #include "engine/adv/core/AdvScriptFile.h"
 #include "engine/adv/core/CAdvCommandControl.h"
+#include "engine/system/PakArchive.h"
 #include "tests/adv/core/ScriptMonitorLog.h"
 #include "tests/support/TempDir.h"
 
@@ -190,6 +191,28 @@ TEST(CommandControl, RemoveUnlinksEveryReference)
     EXPECT_EQ(control.Add(Record(0)), 6u);
 }
 
+// A start record renumbered by AddAsStart keeps the cached links of the
+// records whose nextId still says 1; when it is removed, Next over such a
+// link finds it gone and leaves no position, while the nextId stays.
+TEST(CommandControl, NextAfterTheLinkedRecordWasRemoved)
+{
+    CAdvCommandControl control;
+    control.Add(Record(1));
+    control.Add(Record(3, 1));
+    control.AddAsStart(Record(0));
+    ASSERT_EQ(Ids(control), (std::vector<uint32_t>{4, 3, 1}));
+    control.SetPosition(3);
+    EXPECT_EQ(control.Next(), control.GetAt(0)); // the link still reaches 4
+    control.SetPosition(3);
+    control.RemoveById(4);
+    EXPECT_EQ(control.GetNextId(3), 1u);
+    EXPECT_EQ(control.Next(), nullptr);
+    EXPECT_EQ(control.GetCurrent(), nullptr);
+    // A copy added anew links by its nextId again.
+    control.Add(*control.Find(3));
+    EXPECT_EQ(control.GetAt(2)->next, control.Find(1));
+}
+
 class ScriptFileTest : public TempDirTest {};
 
 TEST_F(ScriptFileTest, LoadAssignsIdsAndFindsTheStart)
@@ -220,6 +243,35 @@ TEST_F(ScriptFileTest, LoadAssignsIdsAndFindsTheStart)
     control.Clear();
     EXPECT_EQ(control.GetFileName(), "");
     EXPECT_FALSE(control.Load("missing.dat"));
+}
+
+// Scripts come through the file layer: an entry of the archive of an
+// enclosing folder, or a single-file archive, loads as the loose file would,
+// and a broken one is refused the same.
+TEST_F(ScriptFileTest, LoadsFromPakArchives)
+{
+    CAdvCommand start = Record(1, 3);
+    start.sparam[0] = "sc\\a01.txt";
+    const std::vector<uint8_t> image = Image({Record(4), start, Record(3)});
+    std::vector<uint8_t> broken = image;
+    broken.pop_back();
+    std::vector<uint8_t> folder, single;
+    ASSERT_TRUE(BuildFolderPak({{"flow\\0.txt", image}, {"flow\\broken.txt", broken}}, 9, folder));
+    ASSERT_TRUE(WriteHostFile(m_Dir / "cfg.pak", folder));
+    ASSERT_TRUE(BuildSinglePak("a.dat", image, 9, single));
+    ASSERT_TRUE(WriteHostFile(m_Dir / "sc" / "a10097116.pak", single));
+    for (const char* path : {"cfg\\flow\\0.txt", "sc\\a.dat"}) {
+        SCOPED_TRACE(path);
+        CAdvCommandControl control;
+        ASSERT_TRUE(control.Load(path));
+        EXPECT_EQ(ImageOf(control), image);
+        EXPECT_EQ(control.GetCurrent(), control.GetAt(1));
+        EXPECT_EQ(control.GetFileName(), path);
+    }
+    CAdvCommandControl control;
+    EXPECT_FALSE(control.Load("cfg\\flow\\broken.txt"));
+    EXPECT_EQ(control.GetCount(), 0);
+    EXPECT_EQ(control.GetFileName(), "");
 }
 
 TEST_F(ScriptFileTest, SaveWritesEveryFieldBack)

@@ -1,6 +1,7 @@
 #include "game/story/CReadTextRecord.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -103,6 +104,20 @@ TEST_F(ReadTextTest, RefusedNames)
         EXPECT_TRUE(record.GetIds().empty()) << name;
         record.SetRead(1, true);
         EXPECT_FALSE(record.Save()) << name;
+    }
+    EXPECT_EQ(ReadHost("save/outside.txt"), RecordBytes({1, 4}));
+
+    // Switching to a refused name still writes the record it leaves.
+    for (const std::string& name : {std::string(), std::string("..\\outside.txt")}) {
+        CReadTextRecord previous;
+        previous.Load("sc\\a.txt");
+        previous.SetRead(4, true);
+        previous.SetRead(9, true);
+        EXPECT_TRUE(previous.Load(name));
+        EXPECT_EQ(previous.GetPath(), "") << name;
+        EXPECT_TRUE(previous.GetIds().empty()) << name;
+        EXPECT_EQ(ReadHost("save/read/sc/a.txt"), RecordBytes({2, 4, 9})) << name;
+        std::filesystem::remove(m_Dir / "save/read/sc/a.txt");
     }
     EXPECT_EQ(ReadHost("save/outside.txt"), RecordBytes({1, 4}));
 

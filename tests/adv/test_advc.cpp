@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -333,6 +334,23 @@ TEST_F(AdvcTool, CompilesDumpsAndFails)
     EXPECT_EQ(out, "advc: cannot write no/such/folder/a.dat\n");
     EXPECT_EQ(Run("a.adv", out), 64);
     EXPECT_EQ(Run("--dump", out), 64);
+}
+
+// What is not a regular file (a folder, a pipe) is refused with a message at
+// once: no exception leaves the tool, and a pipe is never opened.
+TEST_F(AdvcTool, RefusesInputsThatAreNotRegularFiles)
+{
+    std::filesystem::create_directories(m_Dir / "folder");
+    ASSERT_EQ(::mkfifo((m_Dir / "pipe").c_str(), 0600), 0);
+    std::string out;
+    for (const std::string arguments : {"--dump folder", "folder -o out.dat", "--dump pipe", "pipe -o out.dat"}) {
+        int status = 0;
+        // A tool that opened the pipe would wait for a writer: timeout's 124.
+        out = RunCommand("timeout 10 " + m_Advc + " " + arguments + " 2>&1", &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << arguments << ": " << out;
+        EXPECT_NE(out.find("advc: cannot read"), std::string::npos) << arguments << ": " << out;
+    }
+    EXPECT_FALSE(HostExists("out.dat"));
 }
 
 // A failed compile leaves no output, not even one an earlier run wrote; the

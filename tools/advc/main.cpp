@@ -10,6 +10,7 @@
 #include "tools/advc/AdvDumper.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,8 +29,13 @@ int Usage()
     return kUsageError;
 }
 
+// The bytes of a regular file (links followed); false for anything else (a
+// folder, a pipe, a device) and on a read error.
 bool ReadFile(const std::string& path, std::string& data)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -126,9 +132,8 @@ int Dump(const std::string& file)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--dump")
         return Dump(args[1]);
     if (args.size() == 3 && args[1] == "-o" && args[0] != "--dump")
@@ -136,4 +141,16 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == "-o")
         return Compile(args[2], args[1]);
     return Usage();
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "advc: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "advc: unexpected error\n");
+    }
+    return 1;
 }

@@ -91,7 +91,7 @@ std::string Convert(const char* to, const char* from, const std::string& text, S
 
 // The host-character table. Code k (0 to kCodeCount - 1) is the pair of lead
 // byte 0xF0 + k / 187 and the (k % 187)-th trail byte of 0x40-0x7E and
-// 0x80-0xFC without 0x5C, so no code holds the byte of '': pairs of the
+// 0x80-0xFC without 0x5C, so no code holds the separator byte 0x5C: pairs of the
 // user-defined area (lead bytes 0xF0-0xF9), which the game's own texts and
 // file names leave alone. A code is handed out when a host character is first met and keeps
 // that character's exact host bytes for the rest of the process; the same

@@ -3,6 +3,7 @@
 #include "engine/graphics/ISurface.h"
 #include "engine/pixel/BlendKernels.h"
 #include "engine/pixel/BltClip.h"
+#include "engine/pixel/BltEffects.h"
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 
@@ -36,6 +37,17 @@ void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt
         break;
     case 4: {
         CRuleBlitter(&BlitRuleMask).BltRule(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        if (dest)
+            dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
+                CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2));
+        break;
+    }
+    case 7:
+    case 8:
+    case 9: {
+        using Entry = void (*)(ISurface*, ISurface*, const POINT&, const RECT&, const RECT&, int32_t, int32_t);
+        constexpr Entry kEntries[] = {BltDitherA, BltDitherB, BltRandomDissolve};
+        kEntries[mode - 7](dest, src, dstPt, srcRect, clipRect, param1, param2);
         if (dest)
             dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
                 CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2));

@@ -6,6 +6,7 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/HeldSource.h"
 #include "engine/pixel/PixelTraits.h"
 #include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
@@ -464,8 +465,12 @@ void BlendPixelAlphaFade32(uint8_t* d, const uint8_t* s, uint8_t* D, int alpha, 
     BlendPixelOver<pixel::Pixel32>(d, s, D, EffectiveAlpha(alpha, g));
 }
 
-void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
-    int32_t opacity, int32_t param2)
+namespace {
+
+// DispatchBlendKernel, with the source's pixels read from held when it is
+// given.
+void BlendKernelFrom(const HeldSource* held, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const RECT& clipRect, int32_t opacity, int32_t param2)
 {
     if (!dest || !src)
         return;
@@ -493,7 +498,7 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     // family go through the drawing layer, which converts 5-5-5 and 5-6-5.
     // A surface gives one context at a time (a second GetDC ends the first),
     // so a copy within one bitmap goes through one context.
-    if (kind == 0 && !destPlane && a == 255 && !(flags & kCpuSse) &&
+    if (!held && kind == 0 && !destPlane && a == 255 && !(flags & kCpuSse) &&
         ((src->GetBlitType() & dest->GetBlitType()) & ~0xF) != 0) {
         const bool oneBitmap = dest->GetBitmap() && dest->GetBitmap() == src->GetBitmap();
         HDC destDC = dest->GetDC();
@@ -524,13 +529,26 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     r.dstPitch = dest->GetPitch();
     r.srcPitch = src->GetPitch();
     r.dst += static_cast<std::ptrdiff_t>(p.y) * r.dstPitch + static_cast<std::ptrdiff_t>(p.x) * bytes;
-    r.src += static_cast<std::ptrdiff_t>(s.top) * r.srcPitch + static_cast<std::ptrdiff_t>(s.left) * bytes;
-    if (kind == 2) {
-        r.srcAlpha = src->GetAlphaBits();
-        r.srcAlphaPitch = src->GetAlphaPitch();
-        if (!r.srcAlpha)
-            return;
-        r.srcAlpha += static_cast<std::ptrdiff_t>(s.top) * r.srcAlphaPitch + s.left;
+    if (held) {
+        // The clipped rect lies inside the held one.
+        const std::ptrdiff_t row = s.top - held->rect.top, column = s.left - held->rect.left;
+        r.src = held->bits + row * held->pitch + column * bytes;
+        r.srcPitch = held->pitch;
+        if (kind == 2) {
+            if (!held->alpha)
+                return;
+            r.srcAlpha = held->alpha + row * held->alphaPitch + column;
+            r.srcAlphaPitch = held->alphaPitch;
+        }
+    } else {
+        r.src += static_cast<std::ptrdiff_t>(s.top) * r.srcPitch + static_cast<std::ptrdiff_t>(s.left) * bytes;
+        if (kind == 2) {
+            r.srcAlpha = src->GetAlphaBits();
+            r.srcAlphaPitch = src->GetAlphaPitch();
+            if (!r.srcAlpha)
+                return;
+            r.srcAlpha += static_cast<std::ptrdiff_t>(s.top) * r.srcAlphaPitch + s.left;
+        }
     }
     if (destPlane) {
         r.dstAlpha = dest->GetAlphaBits();
@@ -542,7 +560,7 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     r.width = w;
     r.height = h;
     pixel::SourceCopy pixels, plane;
-    if (overlap) {
+    if (overlap && !held) {
         r.src = pixels.Take(r.src, r.srcPitch, w * bytes, h);
         r.srcPitch = pixels.Pitch();
         if (r.srcAlpha) {
@@ -553,4 +571,18 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
 
     const uint32_t key = kind == 1 ? src->GetColorKey() : 0;
     pixel::WithPixelTraits(bpp, [&]<class T>() { RunKernel<T>(kind, destPlane, a, path, key, r); });
+}
+
+} // namespace
+
+void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t opacity, int32_t param2)
+{
+    BlendKernelFrom(nullptr, dest, src, dstPt, srcRect, clipRect, opacity, param2);
+}
+
+void DispatchBlendKernelFrom(const HeldSource& held, ISurface* dest, ISurface* src, const POINT& dstPt,
+    const RECT& srcRect, const RECT& clipRect, int32_t opacity, int32_t param2)
+{
+    BlendKernelFrom(&held, dest, src, dstPt, srcRect, clipRect, opacity, param2);
 }

@@ -387,7 +387,7 @@ TEST_F(Transition, DispatcherKinds)
         const bool known = kind >= -1 && kind <= 34 && kind != 0;
         EXPECT_TRUE(SameRect(query, known ? region : RECT{0, 0, 0, 0})) << name << ": " << Str(query);
         // The kinds whose steps are built so far.
-        const bool live = kind == -1 || kind == 1 || kind == 2;
+        const bool live = kind == -1 || kind == 1 || kind == 2 || (kind >= 15 && kind <= 17);
         ASSERT_EQ(dst.told.size(), live ? 1u : 0u) << name;
         if (live) {
             EXPECT_TRUE(SameRect(dst.told[0].touched, query)) << name;

@@ -48,6 +48,7 @@ tools/pak/*                              pak
 tools/sav/*                              sav
 tools/windowdemo/*                       windowdemo
 tools/advc/*                             advc
+tools/datagen/*                          datagen
 '
 
 # counters: the zoom transitions of engine/pixel and the sound fades step on
@@ -83,6 +84,7 @@ pak                system platform
 sav                system platform
 windowdemo         framework_core pixel surface_interface counters system platform
 advc               adv_core system platform
+datagen            platform
 '
 
 declare -a globs libs

@@ -34,7 +34,7 @@ void Canvas::Blend(int32_t x, int32_t y, uint32_t rgb, int32_t coverage, uint8_t
     const size_t i = size_t(y) * m_Width + x;
     m_Pixels[i] = MixColor(m_Pixels[i], rgb, (coverage * 256 + 127) / 255);
     if (m_HasAlpha)
-        m_Alpha[i] = static_cast<uint8_t>(m_Alpha[i] + ((int32_t(alpha) - m_Alpha[i]) * coverage + 127) / 255);
+        m_Alpha[i] = static_cast<uint8_t>((m_Alpha[i] * (255 - coverage) + alpha * coverage + 127) / 255);
 }
 
 void Canvas::FillRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t rgb, uint8_t alpha)

@@ -137,8 +137,14 @@ bool ParseSoundLine(const std::string& line, SoundSpec& sound, SpeakerSpec& spea
         error = "expected NAME LENGTH KIND PARAMETERS";
         return false;
     }
-    const bool ogg = fields[0].size() > 4 && fields[0].compare(fields[0].size() - 4, 4, ".ogg") == 0;
-    if (!CheckDataName(fields[0], ogg ? ".ogg" : ".wav", error))
+    const auto endsIn = [&](const char* extension) {
+        return fields[0].size() > 4 && fields[0].compare(fields[0].size() - 4, 4, extension) == 0;
+    };
+    if (!endsIn(".ogg") && !endsIn(".wav")) {
+        error = "name \"" + fields[0] + "\" ends neither in .ogg nor in .wav";
+        return false;
+    }
+    if (!CheckDataName(fields[0], endsIn(".ogg") ? ".ogg" : ".wav", error))
         return false;
     sound.name = fields[0];
     sound.kind = fields[2];

@@ -128,8 +128,8 @@ Pcm Chords(const SoundSpec& sound)
     pcm.channels = 2;
     pcm.samples.reserve(loopFrames * 2);
     for (size_t i = 0; i < loopFrames; ++i) {
-        pcm.samples.push_back(ToSample(left[i] * 0.8));
-        pcm.samples.push_back(ToSample(right[i] * 0.8));
+        pcm.samples.push_back(ToSample(left[i] * 2.0));
+        pcm.samples.push_back(ToSample(right[i] * 2.0));
     }
     return pcm;
 }

@@ -27,6 +27,22 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DATAGEN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DATAGEN_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef DATAGEN_LEAK_CHECKED
+// The build runs datagen hundreds of times: the leak checker's report of the
+// font layer's suppressions after each run would drown its output.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+#endif
+
 namespace {
 
 constexpr int kUsageError = 64;

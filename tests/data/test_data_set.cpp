@@ -65,7 +65,7 @@ private:
 // Whether a look writes an alpha plane (".alp"); "png" depends on the file.
 bool LookHasAlpha(const PictureSpec& spec)
 {
-    static const std::set<std::string> kOpaque = {"still", "cursor", "rule", "box:black", "button:key", "png:key"};
+    static const std::set<std::string> kOpaque = {"still", "cursor", "rule", "box:black", "png:key"};
     const std::string look = spec.variant.empty() || spec.look == "rule" ? spec.look : spec.look + ":" + spec.variant;
     return !kOpaque.count(look);
 }
@@ -154,19 +154,45 @@ TEST_F(DataSet, ScriptsAndTablesNameFilesThatExist)
         for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it)
             named.insert(it->str());
     }
-    for (const char* table : {"cfg\\soundview.txt", "cfg\\cgview1.txt", "cfg\\cgview2.txt", "cfg\\playview1.txt"}) {
-        const std::vector<uint8_t> bytes = Load(table);
-        const std::string text(bytes.begin(), bytes.end());
-        for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
-            named.insert(it->str());
-            if (std::string(table).find("view") != std::string::npos && it->str().ends_with(".bmp") &&
-                std::string(table) != "cfg\\soundview.txt")
-                named.insert("obj\\small\\" + it->str());
-        }
+    std::vector<std::string> tables = {"cfg\\soundview.txt"};
+    for (int i = 1; i <= 5; ++i) {
+        tables.push_back("cfg\\cgview" + std::to_string(i) + ".txt");
+        tables.push_back("cfg\\playview" + std::to_string(i) + ".txt");
     }
-    EXPECT_GT(named.size(), 20u);
+    for (const std::string& table : tables) {
+        const std::vector<uint8_t> bytes = Load(table);
+        ASSERT_FALSE(bytes.empty()) << table;
+        const std::string text(bytes.begin(), bytes.end());
+        int rows = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it, ++rows) {
+            named.insert(it->str());
+            if (table != "cfg\\soundview.txt" && it->str().ends_with(".bmp"))
+                named.insert("obj\\small\\" + it->str()); // the gallery's and the replay's thumbnails
+        }
+        EXPECT_GT(rows, 0) << table;
+    }
+    EXPECT_GT(named.size(), 40u);
     for (const std::string& name : named)
         EXPECT_FALSE(Load(name).empty()) << name;
+}
+
+// Every replay entry (unlock number, picture, label) starts at a label of
+// the story's flow script: (category, label).
+TEST_F(DataSet, EveryReplayHasItsFlowLabel)
+{
+    const std::vector<uint8_t> flow = Load("cfg\\flow\\0.txt");
+    std::string text, error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(DumpAdvScript(flow.data(), flow.size(), text, warnings, error)) << error;
+    for (int category = 0; category < 5; ++category) {
+        const std::vector<uint8_t> bytes = Load("cfg\\playview" + std::to_string(category + 1) + ".txt");
+        const std::string table(bytes.begin(), bytes.end());
+        const std::regex entry(R"((^|\n)\d+,[^,\n]+,(\d+))");
+        for (std::sregex_iterator it(table.begin(), table.end(), entry), end; it != end; ++it) {
+            const std::string label = "chart_label " + std::to_string(category) + " " + (*it)[2].str() + "\n";
+            EXPECT_NE(text.find(label), std::string::npos) << label;
+        }
+    }
 }
 
 // Every picture of the list loads through the engine's image reader at its

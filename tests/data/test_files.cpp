@@ -104,7 +104,7 @@ TEST(DatagenLooks, EachLookHasItsShape)
         {"obj\\a.bmp 120x60 1x1 #336699 window -", true, 0, 176, kNone},
         {"obj\\a.bmp 100x150 1x1 #336699 char あ", true, 0, 255, kNone},
         {"obj\\a.bmp 40x30 1x5 #336699 button あ", true, 0, 255, kNone},
-        {"obj\\a.bmp 40x30 1x5 #336699 button:key あ", false, kNone, kNone, 0x00FF00},
+        {"obj\\a.bmp 40x30 1x5 #336699 button:key あ", true, 0, 255, 0x00FF00},
         {"obj\\a.bmp 24x24 6x1 #336699 cursor -", false, kNone, kNone, 0x00FF00},
         {"obj\\a.bmp 160x152 1x1 #336699 frame -", true, 255, 0, kNone},
         {"obj\\a.bmp 16x20 1x1 #336699 label 8", true, 0, kNone, kNone},

@@ -336,11 +336,21 @@ bool MakePicture(const PictureSpec& spec, const std::string& sourceDir, Picture&
                 DrawLabel(cell, cellSpec, color);
             sheet.Paste(cell, column * spec.cellWidth, row * spec.cellHeight);
         }
-    if (spec.look == "cursor" || spec.variant == "key")
+    if (spec.look == "cursor") {
         picture.canvas = Keyed(sheet, kKeyGreen);
-    else if (spec.variant == "black")
+    } else if (spec.variant == "key") {
+        // A keyed button carries its shape in an alpha plane as well, so that
+        // it draws the same through its colour key or through its alpha.
+        picture.canvas = Keyed(sheet, kKeyGreen);
+        picture.canvas.EnableAlpha(255);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                if (picture.canvas.Pixel(x, y) == kKeyGreen)
+                    picture.canvas.SetAlpha(x, y, 0);
+    } else if (spec.variant == "black") {
         picture.canvas = Keyed(sheet, kBlack);
-    else
+    } else {
         picture.canvas = std::move(sheet);
+    }
     return true;
 }

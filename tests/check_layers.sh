@@ -49,6 +49,7 @@ tools/sav/*                              sav
 tools/dat/*                              dat
 tools/windowdemo/*                       windowdemo
 tools/advc/*                             advc
+tools/datagen/*                          datagen
 '
 
 # counters: the zoom transitions of engine/pixel and the sound fades step on
@@ -85,6 +86,7 @@ sav                system platform
 dat                system platform
 windowdemo         framework_core pixel surface_interface counters system platform
 advc               adv_core system platform
+datagen            platform
 '
 
 declare -a globs libs

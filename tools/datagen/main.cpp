@@ -35,11 +35,17 @@ namespace fs = std::filesystem;
 #endif
 #endif
 #ifdef DATAGEN_LEAK_CHECKED
-// The build runs datagen hundreds of times: the leak checker's report of the
-// font layer's suppressions after each run would drown its output.
+// The build runs datagen hundreds of times, outside the tests' environment:
+// fontconfig keeps blocks of its configuration to the end (a leak of the
+// library, not ours), and the report of that suppression after each run would
+// drown the build's output.
 extern "C" const char* __lsan_default_options()
 {
     return "print_suppressions=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
 }
 #endif
 

@@ -118,8 +118,8 @@ void TranslateTextInput(Window* top, HWND target, const char* utf8)
     const std::vector<std::string> characters = Cp932Characters(utf8);
     const std::string sjis = Join(characters, characters.size());
     if (!ime.composing) {
-        // Without an input method the text comes alone; the box reads only
-        // composition results.
+        // Without an input method the text comes alone: it is a result all
+        // the same, for listeners that read only results.
         ime.composing = true;
         PostTo(target, WM_IME_STARTCOMPOSITION, 0, 0);
     }
@@ -164,7 +164,7 @@ void SyncTextInput()
         if (!w->sdl || !w->ime.open)
             continue;
         open = true;
-        if (w->ime.hasCaret && (!caretOwner || TopLevelOf(g_Active) == w))
+        if (w->ime.hasCaret && (!caretOwner || (Valid(g_Active) && TopLevelOf(g_Active) == w)))
             caretOwner = w;
     }
     if (open && !SDL_IsTextInputActive()) {

@@ -25,6 +25,8 @@ public:
     void RemoveAll() override;
     void Pause(int id) override;
     void Resume(int id) override;
+    void EnterLock() override;
+    void LeaveLock() override;
     // The thread's own Resume, beside the entries'.
     using CThread::Resume;
 

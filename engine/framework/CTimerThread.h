@@ -33,6 +33,13 @@ public:
     void Run() override;
 
 protected:
+    // For a class built on this one: the thread is not started, since it
+    // calls virtual operations and must not run while a derived part is
+    // built or destroyed. The derived class starts it (Start, SetPriority)
+    // once built and joins it in its own destructor.
+    struct DeferStart {};
+    explicit CTimerThread(DeferStart) {}
+
     // One pass over the entries; returns the time to sleep before the next.
     uint32_t _Pass();
     // Number of entries, flagged ones included.

@@ -7,11 +7,11 @@
 
 namespace {
 
-// A timer whose thread is stopped, so that the test drives the passes itself
+// A timer whose thread never runs, so that the test drives the passes itself
 // under a fake clock.
 class ManualTimer : public CTimerThread {
 public:
-    ManualTimer() { Join(); }
+    ManualTimer() : CTimerThread(DeferStart{}) {}
     using CTimerThread::_GetEntryCount;
     using CTimerThread::_Pass;
     using CTimerThread::_SetLastId;

@@ -257,6 +257,12 @@ BENCHMARK_CAPTURE(Composite, kind25_enlarge32_nearest_plain, 25, 32, 0, false);
 BENCHMARK_CAPTURE(Composite, kind25_enlarge32_nearest_mmx, 25, 32, 1, false);
 BENCHMARK_CAPTURE(PixmanEnlarge, kind25_enlarge16_src_nearest, 16, false, false);
 BENCHMARK_CAPTURE(PixmanEnlarge, kind25_enlarge32_src_nearest, 32, false, false);
+BENCHMARK_CAPTURE(Composite, kind25_enlarge16_bilinear_plain, 25, 16, 0, true);
+BENCHMARK_CAPTURE(Composite, kind25_enlarge16_bilinear_mmx, 25, 16, 1, true);
+BENCHMARK_CAPTURE(Composite, kind25_enlarge32_bilinear_plain, 25, 32, 0, true);
+BENCHMARK_CAPTURE(Composite, kind25_enlarge32_bilinear_mmx, 25, 32, 1, true);
+BENCHMARK_CAPTURE(PixmanEnlarge, kind25_enlarge16_src_bilinear, 16, true, false);
+BENCHMARK_CAPTURE(PixmanEnlarge, kind25_enlarge32_src_bilinear, 32, true, false);
 
 BENCHMARK_CAPTURE(Composite, kind29_enlargefade16_nearest_plain, 29, 16, 0, false);
 BENCHMARK_CAPTURE(Composite, kind29_enlargefade16_nearest_mmx, 29, 16, 1, false);
@@ -264,3 +270,9 @@ BENCHMARK_CAPTURE(Composite, kind29_enlargefade32_nearest_plain, 29, 32, 0, fals
 BENCHMARK_CAPTURE(Composite, kind29_enlargefade32_nearest_mmx, 29, 32, 1, false);
 BENCHMARK_CAPTURE(PixmanEnlarge, kind29_enlargefade16_src_nearest_over_const, 16, false, true);
 BENCHMARK_CAPTURE(PixmanEnlarge, kind29_enlargefade32_src_nearest_over_const, 32, false, true);
+BENCHMARK_CAPTURE(Composite, kind29_enlargefade16_bilinear_plain, 29, 16, 0, true);
+BENCHMARK_CAPTURE(Composite, kind29_enlargefade16_bilinear_mmx, 29, 16, 1, true);
+BENCHMARK_CAPTURE(Composite, kind29_enlargefade32_bilinear_plain, 29, 32, 0, true);
+BENCHMARK_CAPTURE(Composite, kind29_enlargefade32_bilinear_mmx, 29, 32, 1, true);
+BENCHMARK_CAPTURE(PixmanEnlarge, kind29_enlargefade16_src_bilinear_over_const, 16, true, true);
+BENCHMARK_CAPTURE(PixmanEnlarge, kind29_enlargefade32_src_bilinear_over_const, 32, true, true);

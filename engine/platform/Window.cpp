@@ -113,6 +113,7 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const std::string& 
             }
             ++g_SdlWindowCount;
             w->sdlId = SDL_GetWindowID(w->sdl);
+            ApplyClassIcon(w);
             w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
             if (!w->renderer)
                 w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);

@@ -1,0 +1,5 @@
+#include "game/app/InputMethod.h"
+
+void CloseInputMethod(HWND /*hwnd*/)
+{
+}

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a file of engine/, game/ or tools/ includes ("...") a file of a
-# library its own library may not use, or a file that no library owns.
+# Fails when a file of engine/, game/ or tools/ includes a file of a library
+# its own library may not use, or a file that no library owns: every
+# #include "...", and every #include <...> of a path in one of the tree's own
+# folders (engine/, game/, tools/, tests/, bench/, fuzz/); other <...> names
+# are system headers. tests/, bench/ and fuzz/ are not in the tables: each
+# test, benchmark and fuzz program links the libraries it exercises.
 #
 # Two tables. owners gives each library its files: globs from the source root,
 # where a file takes the row of its most specific glob (a named file before a
@@ -49,6 +53,7 @@ tools/sav/*                              sav
 tools/dat/*                              dat
 tools/windowdemo/*                       windowdemo
 tools/advc/*                             advc
+tools/datagen/*                          datagen
 '
 
 # counters: the zoom transitions of engine/pixel and the sound fades step on
@@ -85,6 +90,7 @@ sav                system platform
 dat                system platform
 windowdemo         framework_core pixel surface_interface counters system platform
 advc               adv_core system platform
+datagen            platform
 '
 
 declare -a globs libs
@@ -133,6 +139,9 @@ may_use() {
   return 1
 }
 
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
+own_folders_re='^(engine|game|tools|tests|bench|fuzz)/'
+
 failures=0
 while IFS= read -r file; do
   owner_of "$file"
@@ -148,10 +157,14 @@ while IFS= read -r file; do
     continue
   fi
   while IFS=: read -r line text; do
-    [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
-    included=${BASH_REMATCH[1]}
+    [[ $text =~ $include_re ]] || continue
+    delimiter=${BASH_REMATCH[1]}
+    included=${BASH_REMATCH[2]}
+    if [[ $delimiter == "<" && ! $included =~ $own_folders_re ]]; then
+      continue
+    fi
     owner_of "$included"
-    if [ -z "$owner" ] && [[ $included != */* || $included == ./* || $included == ../* ]]; then
+    if [ -z "$owner" ] && [[ $delimiter == '"' ]] && [[ $included != */* || $included == ./* || $included == ../* ]]; then
       owner_of "$(realpath -m --relative-to=. "$(dirname "$file")/$included")"
     fi
     if [ -z "$owner" ]; then

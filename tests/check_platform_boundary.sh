@@ -18,12 +18,37 @@ if [ -n "$hits" ]; then
   status=1
 fi
 
+# The code of a line without its // comment: a // inside a string or
+# character literal is code.
+strip_comment() {
+  local line=$1 out="" quote="" c i
+  for ((i = 0; i < ${#line}; i++)); do
+    c=${line:i:1}
+    if [ -n "$quote" ]; then
+      out+=$c
+      if [ "$c" = '\' ]; then
+        out+=${line:i+1:1}
+        i=$((i + 1))
+      elif [ "$c" = "$quote" ]; then
+        quote=""
+      fi
+    elif [ "$c" = '"' ] || [ "$c" = "'" ]; then
+      quote=$c
+      out+=$c
+    elif [ "$c" = / ] && [ "${line:i+1:1}" = / ]; then
+      break
+    else
+      out+=$c
+    fi
+  done
+  printf '%s\n' "$out"
+}
+
 # A match inside a // comment does not count.
 calls='std::time\b|(^|[^[:alnum:]_.>:])(::)?time[[:space:]]*\(|\blocaltime|\b(secure_)?getenv\b|\bf(re)?open(64)?\b|std::filesystem|#[[:space:]]*include[[:space:]]*<filesystem>'
 hits=$(grep -rnE "$calls" engine game "${sources[@]}" 2>/dev/null | grep -v '^engine/platform/' |
   while IFS= read -r hit; do
-    code=${hit#*:*:}
-    code=${code%%//*}
+    code=$(strip_comment "${hit#*:*:}")
     if grep -qE "$calls" <<<"$code"; then
       echo "$hit"
     fi

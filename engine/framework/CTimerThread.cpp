@@ -79,6 +79,16 @@ void CTimerThread::Resume(int id)
     }
 }
 
+void CTimerThread::EnterLock()
+{
+    m_Lock.Enter();
+}
+
+void CTimerThread::LeaveLock()
+{
+    m_Lock.Leave();
+}
+
 void CTimerThread::_Purge()
 {
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {

@@ -25,12 +25,21 @@ public:
     void RemoveAll() override;
     void Pause(int id) override;
     void Resume(int id) override;
+    void EnterLock() override;
+    void LeaveLock() override;
     // The thread's own Resume, beside the entries'.
     using CThread::Resume;
 
     void Run() override;
 
 protected:
+    // For a class built on this one: the thread is not started, since it
+    // calls virtual operations and must not run while a derived part is
+    // built or destroyed. The derived class starts it (Start, SetPriority)
+    // once built and joins it in its own destructor.
+    struct DeferStart {};
+    explicit CTimerThread(DeferStart) {}
+
     // One pass over the entries; returns the time to sleep before the next.
     uint32_t _Pass();
     // Number of entries, flagged ones included.

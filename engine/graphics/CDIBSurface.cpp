@@ -1,6 +1,7 @@
 #include "engine/graphics/CDIBSurface.h"
 
 #include "engine/graphics/CSurfaceRegistry.h"
+#include "engine/pixel/PixelTraits.h"
 #include "engine/platform/Gdi.h"
 
 CDIBSurface::~CDIBSurface()
@@ -24,25 +25,14 @@ bool CDIBSurface::Create(int32_t width, int32_t height, int32_t bpp, bool)
     info.bitCount = static_cast<uint16_t>(bpp == 15 ? 16 : bpp);
     info.compression = bpp == 24 ? platform::kBiRgb : platform::kBiBitFields;
     info.sizeImage = static_cast<uint32_t>(uint64_t(pitch) * uint64_t(height));
-    switch (bpp) {
-    case 15:
-        info.masks[0] = 0x7C00;
-        info.masks[1] = 0x03E0;
-        info.masks[2] = 0x001F;
-        break;
-    case 16:
-        info.masks[0] = 0xF800;
-        info.masks[1] = 0x07E0;
-        info.masks[2] = 0x001F;
-        break;
-    case 32:
-        info.masks[0] = 0xFF0000;
-        info.masks[1] = 0x00FF00;
-        info.masks[2] = 0x0000FF;
-        break;
-    default:
-        break;
-    }
+    // Red, green, blue, as the bitfields compression takes them.
+    pixel::WithPixelTraits(bpp, [&]<class T>() {
+        if constexpr (T::kBpp != 24) {
+            info.masks[0] = T::kFields[2].PlacedMask();
+            info.masks[1] = T::kFields[1].PlacedMask();
+            info.masks[2] = T::kFields[0].PlacedMask();
+        }
+    });
     void* bits = nullptr;
     m_Bitmap = platform::CreateDIBSection(info, &bits);
     if (!m_Bitmap) {

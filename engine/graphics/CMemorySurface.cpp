@@ -9,12 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
-
-using pixel::Load16;
-using pixel::Store16;
-using pixel::Store32;
 
 constexpr COLORREF kDefaultColorKey = 0x00FF00;
 
@@ -27,128 +24,37 @@ uint32_t SwapRedBlue(uint32_t c)
     return ((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16);
 }
 
-// Expands a 15 or 16-bit word to B, G, R with the low bits 0.
-void Expand16(uint16_t w, bool is565, uint8_t out[3])
-{
-    out[0] = static_cast<uint8_t>((w << 3) & 0xFF);
-    if (is565) {
-        out[1] = static_cast<uint8_t>((w >> 3) & 0xFC);
-        out[2] = static_cast<uint8_t>((w >> 8) & 0xF8);
-    } else {
-        out[1] = static_cast<uint8_t>((w >> 2) & 0xF8);
-        out[2] = static_cast<uint8_t>((w >> 7) & 0xF8);
-    }
-}
-
-// One converter: Pixel(dst, src) writes one surface pixel from one image
-// pixel. Surface row y comes from image row height - 1 - y.
-template <int DstBytes, int SrcBytes, class Pixel>
-void ConvertRows(
-    uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width, int32_t height, Pixel pixel)
+// Image pixels of format S into surface pixels of format D, surface row y
+// from image row height - 1 - y. The same format copies every stored bit (bit
+// 15 of a 5-5-5 pixel, the fourth byte of a 32-bit one); another goes through
+// the pixel value, so that a wider field takes the narrower one's bits at its
+// top with the low bits 0, a narrower one keeps the top bits, and a 32-bit
+// surface gets a fourth byte 0.
+template <class D, class S>
+void ConvertRows(uint8_t* dst, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width, int32_t height)
 {
     const uint8_t* srcRow = src + static_cast<intptr_t>(height - 1) * srcPitch;
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* d = dst + static_cast<intptr_t>(y) * dstPitch;
-        const uint8_t* s = srcRow;
-        for (int32_t x = 0; x < width; ++x) {
-            pixel(d, s);
-            d += DstBytes;
-            s += SrcBytes;
+        if constexpr (std::is_same_v<D, S>) {
+            std::memcpy(d, srcRow, static_cast<size_t>(width) * D::kBytes);
+        } else {
+            const uint8_t* s = srcRow;
+            for (int32_t x = 0; x < width; ++x, d += D::kBytes, s += S::kBytes)
+                D::Store(d, D::Pack(S::Unpack(S::Load(s))));
         }
         srcRow -= srcPitch;
     }
 }
 
-template <int SrcBytes>
-void ConvertFromTrueColour(
-    uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcPitch, int32_t width, int32_t height)
-{
-    switch (dstBpp) {
-    case 15:
-        ConvertRows<2, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
-            [](uint8_t* d, const uint8_t* s) { Store16(d, pixel::Pixel555::PackBgr(s)); });
-        break;
-    case 16:
-        ConvertRows<2, SrcBytes>(dst, dstPitch, src, srcPitch, width, height,
-            [](uint8_t* d, const uint8_t* s) { Store16(d, pixel::Pixel565::PackBgr(s)); });
-        break;
-    case 24:
-        ConvertRows<3, SrcBytes>(
-            dst, dstPitch, src, srcPitch, width, height, [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 3); });
-        break;
-    case 32:
-        if constexpr (SrcBytes == 4) {
-            ConvertRows<4, 4>(dst, dstPitch, src, srcPitch, width, height,
-                [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 4); });
-        } else {
-            ConvertRows<4, 3>(dst, dstPitch, src, srcPitch, width, height,
-                [](uint8_t* d, const uint8_t* s) { Store32(d, s[0] | s[1] << 8 | uint32_t(s[2]) << 16); });
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void ConvertFromHighColour(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcBpp,
-    int32_t srcPitch, int32_t width, int32_t height)
-{
-    const bool is565 = srcBpp == 16;
-    switch (dstBpp) {
-    case 15:
-        if (is565)
-            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height, [](uint8_t* d, const uint8_t* s) {
-                uint16_t v = Load16(s);
-                Store16(d, static_cast<uint16_t>(((v >> 6) << 5) | (v & 0x1F)));
-            });
-        else
-            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height,
-                [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 2); });
-        break;
-    case 16:
-        if (is565)
-            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height,
-                [](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 2); });
-        else
-            ConvertRows<2, 2>(dst, dstPitch, src, srcPitch, width, height, [](uint8_t* d, const uint8_t* s) {
-                uint16_t v = Load16(s);
-                Store16(d, static_cast<uint16_t>(((v >> 5) << 6) | (v & 0x1F)));
-            });
-        break;
-    case 24:
-        ConvertRows<3, 2>(dst, dstPitch, src, srcPitch, width, height,
-            [is565](uint8_t* d, const uint8_t* s) { Expand16(Load16(s), is565, d); });
-        break;
-    case 32:
-        ConvertRows<4, 2>(dst, dstPitch, src, srcPitch, width, height, [is565](uint8_t* d, const uint8_t* s) {
-            uint8_t bgr[3];
-            Expand16(Load16(s), is565, bgr);
-            Store32(d, bgr[0] | bgr[1] << 8 | uint32_t(bgr[2]) << 16);
-        });
-        break;
-    default:
-        break;
-    }
-}
-
-// Any pair of depths outside 15, 16, 24 and 32 converts nothing.
+// Any depth outside 15, 16, 24 and 32 on either side converts nothing.
 void ConvertImage(uint8_t* dst, int32_t dstBpp, int32_t dstPitch, const uint8_t* src, int32_t srcBpp, int32_t srcPitch,
     int32_t width, int32_t height)
 {
-    switch (srcBpp) {
-    case 15:
-    case 16:
-        ConvertFromHighColour(dst, dstBpp, dstPitch, src, srcBpp, srcPitch, width, height);
-        break;
-    case 24:
-        ConvertFromTrueColour<3>(dst, dstBpp, dstPitch, src, srcPitch, width, height);
-        break;
-    case 32:
-        ConvertFromTrueColour<4>(dst, dstBpp, dstPitch, src, srcPitch, width, height);
-        break;
-    default:
-        break;
-    }
+    pixel::WithPixelTraits(srcBpp, [&]<class S>() {
+        pixel::WithPixelTraits(
+            dstBpp, [&]<class D>() { ConvertRows<D, S>(dst, dstPitch, src, srcPitch, width, height); });
+    });
 }
 
 template <int Bytes, class Put>
@@ -172,6 +78,11 @@ CMemorySurface::~CMemorySurface()
     CMemorySurface::Release();
 }
 
+CMemorySurface::Block CMemorySurface::AllocateZeroed(size_t size)
+{
+    return Block(static_cast<uint8_t*>(std::calloc(size ? size : 1, 1)));
+}
+
 int64_t CMemorySurface::ComputePitch(int32_t width, int32_t bpp)
 {
     if (width < 0 || bpp <= 0)
@@ -192,9 +103,10 @@ bool CMemorySurface::Create(int32_t width, int32_t height, int32_t bpp, bool)
     const uint64_t size = uint64_t(pitch) * uint64_t(height);
     if (size > kMaxPixelBytes)
         return false;
-    m_Bits = static_cast<uint8_t*>(std::calloc(size ? static_cast<size_t>(size) : 1, 1));
-    if (!m_Bits)
+    m_OwnBits = AllocateZeroed(static_cast<size_t>(size));
+    if (!m_OwnBits)
         return false;
+    m_Bits = m_OwnBits.get();
     m_Bpp = bpp;
     m_Width = width;
     m_Height = height;
@@ -236,9 +148,9 @@ bool CMemorySurface::Load(const std::string& pathArgument, int32_t bpp, bool nee
     if (image.GetAlphaBits()) {
         const int32_t alphaPitch = image.GetAlphaPitch();
         const size_t size = size_t(alphaPitch) * size_t(m_Height);
-        m_AlphaBits = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+        m_AlphaBits = AllocateZeroed(size);
         if (m_AlphaBits) {
-            std::memcpy(m_AlphaBits, image.GetAlphaBits(), size);
+            std::memcpy(m_AlphaBits.get(), image.GetAlphaBits(), size);
             m_AlphaPitch = alphaPitch;
             SetAlphaEnable(true);
         }
@@ -257,8 +169,8 @@ void CMemorySurface::Release()
     CSurfaceRegistry::Unregister(this);
     Unlock();
     ReleaseDC();
-    std::free(m_Bits);
     m_Bits = nullptr;
+    m_OwnBits.reset();
     FreeAlphaPlane();
     ResetFields();
 }
@@ -285,7 +197,7 @@ bool CMemorySurface::MakeAlphaPlane()
         return true;
     const int32_t pitch = (m_Width + 3) & ~3;
     const size_t size = size_t(pitch) * size_t(m_Height);
-    m_AlphaBits = static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+    m_AlphaBits = AllocateZeroed(size);
     if (!m_AlphaBits)
         return false;
     m_AlphaPitch = pitch;
@@ -294,8 +206,7 @@ bool CMemorySurface::MakeAlphaPlane()
 
 void CMemorySurface::FreeAlphaPlane()
 {
-    std::free(m_AlphaBits);
-    m_AlphaBits = nullptr;
+    m_AlphaBits.reset();
     m_AlphaPitch = 0;
 }
 
@@ -381,7 +292,8 @@ void CMemorySurface::FillAlpha(uint8_t alpha, const RECT& rect)
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     for (int32_t y = r.top; y < r.bottom; ++y)
-        std::memset(m_AlphaBits + static_cast<intptr_t>(y) * m_AlphaPitch + r.left, alpha, size_t(r.right - r.left));
+        std::memset(
+            m_AlphaBits.get() + static_cast<intptr_t>(y) * m_AlphaPitch + r.left, alpha, size_t(r.right - r.left));
 }
 
 void CMemorySurface::CopyAlpha(ISurface* source, const RECT& destRect, const RECT& sourceRect)
@@ -426,11 +338,11 @@ void CMemorySurface::CopyAlpha(ISurface* source, const RECT& destRect, const REC
     const int32_t sourcePitch = source->GetAlphaPitch();
     // The plane copied onto itself: rows move in the order that reads each
     // before it is overwritten, and memmove takes care within a row.
-    const bool upward = sourcePlane == m_AlphaBits && dt > st;
+    uint8_t* plane = m_AlphaBits.get();
+    const bool upward = sourcePlane == plane && dt > st;
     for (int64_t n = 0; n < rows; ++n) {
         const int64_t i = upward ? rows - 1 - n : n;
-        std::memmove(
-            m_AlphaBits + (dt + i) * m_AlphaPitch + dl, sourcePlane + (st + i) * sourcePitch + sl, size_t(columns));
+        std::memmove(plane + (dt + i) * m_AlphaPitch + dl, sourcePlane + (st + i) * sourcePitch + sl, size_t(columns));
     }
 }
 

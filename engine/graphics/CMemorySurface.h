@@ -2,6 +2,9 @@
 
 #include "engine/graphics/ISurface.h"
 
+#include <cstdlib>
+#include <memory>
+
 // A surface whose pixels and alpha plane are plain memory: always lockable,
 // no device context. Pixel rows are top-down with a pitch of width x bytes per
 // pixel (2 at 15 and 16 bits) rounded up to 4; new pixels and planes are 0.
@@ -43,7 +46,7 @@ public:
     void Unlock() override;
     uint8_t* GetBits() override { return m_Bits; }
     int32_t GetPitch() override { return m_Pitch; }
-    uint8_t* GetAlphaBits() override { return m_AlphaBits; }
+    uint8_t* GetAlphaBits() override { return m_AlphaBits.get(); }
     int32_t GetAlphaPitch() override { return m_AlphaPitch; }
     void FillAll(COLORREF color) override;
     void Fill(COLORREF color, const RECT& rect) override;
@@ -65,6 +68,14 @@ public:
     const std::string& GetPath() const { return m_Path; }
 
 protected:
+    // Frees what std::calloc gave.
+    struct FreeDeleter {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    using Block = std::unique_ptr<uint8_t[], FreeDeleter>;
+
+    // A zeroed block of size bytes (one byte for 0), or null.
+    static Block AllocateZeroed(size_t size);
     // Bytes per row for that size and depth (15 counted as 16 bits), or -1
     // when it does not fit.
     static int64_t ComputePitch(int32_t width, int32_t bpp);
@@ -78,8 +89,11 @@ protected:
     void FinishCreate();
 
     HWND m_Owner;
+    // The pixels: m_OwnBits' block, or memory a subclass owns otherwise (a
+    // DIB section); null while the surface is released.
     uint8_t* m_Bits = nullptr;
-    uint8_t* m_AlphaBits = nullptr;
+    Block m_OwnBits;
+    Block m_AlphaBits;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     int32_t m_Bpp = 0;

@@ -6,7 +6,9 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/HeldSource.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/PlaneRows.h"
 #include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
 #include "engine/platform/Gdi.h"
@@ -21,6 +23,7 @@ using pixel::BlendPixelOver;
 using pixel::BlendPixelPartial;
 using pixel::ColourKey;
 using pixel::EffectiveAlpha;
+using pixel::ForEachRow;
 using pixel::KeyBits;
 using pixel::Load16;
 using pixel::MixValue;
@@ -37,35 +40,13 @@ using pixel::sse2::Store128;
 
 // The clipped rows of one blit.
 struct Rows {
-    uint8_t* dst;
-    int32_t dstPitch;
-    const uint8_t* src;
-    int32_t srcPitch;
-    const uint8_t* srcAlpha; // null unless the source draws by its plane
-    int32_t srcAlphaPitch;
-    uint8_t* dstAlpha; // null unless the destination has a plane
-    int32_t dstAlphaPitch;
+    pixel::PlaneRows<uint8_t> dst;
+    pixel::PlaneRows<const uint8_t> src;
+    pixel::PlaneRows<const uint8_t> srcAlpha; // null unless the source draws by its plane
+    pixel::PlaneRows<uint8_t> dstAlpha;       // null unless the destination has a plane
     int32_t width;
     int32_t height;
 };
-
-template <class Body>
-void ForEachRow(const Rows& r, Body body)
-{
-    uint8_t* d = r.dst;
-    const uint8_t* s = r.src;
-    const uint8_t* sa = r.srcAlpha;
-    uint8_t* da = r.dstAlpha;
-    for (int32_t y = 0; y < r.height; ++y) {
-        body(d, s, sa, da);
-        d += r.dstPitch;
-        s += r.srcPitch;
-        if (sa)
-            sa += r.srcAlphaPitch;
-        if (da)
-            da += r.dstAlphaPitch;
-    }
-}
 
 #if defined(__SSE2__)
 // Effective alphas of eight plane bytes at opacity a, as 16-bit lanes.
@@ -81,7 +62,7 @@ inline __m128i Effective8(const uint8_t* alpha, int a)
 template <class T>
 void BlendPlainOpaque(const Rows& r, int a)
 {
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         for (int32_t x = 0; x < r.width; ++x)
             BlendPixelPartial<T>(d + x * T::kBytes, s + x * T::kBytes, a);
     });
@@ -92,7 +73,7 @@ template <class T>
 void BlendPlainAlpha(const Rows& r, int a)
 {
     const int cut = 255 - a;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, r.srcAlpha, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa) {
         for (int32_t x = 0; x < r.width; ++x) {
             const int alpha = sa[x];
             if (alpha > cut)
@@ -107,7 +88,9 @@ template <class T, bool Prefetch>
 void BlendMmxOpaque16(const Rows& r, int a)
 {
     const int32_t steps = r.width & ~3;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t*) {
+    // At opacity 0 the table rule of the last pixels draws nothing.
+    const int32_t end = a != 0 ? r.width : steps;
+    ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         int32_t x = 0;
 #if defined(__SSE2__)
         const __m128i k = _mm_set1_epi16(static_cast<short>(a));
@@ -123,11 +106,8 @@ void BlendMmxOpaque16(const Rows& r, int a)
             for (int i = 0; i < 4; ++i)
                 Store16(d + (x + i) * 2, pixel::MixFields<T>(Load16(d + (x + i) * 2), Load16(s + (x + i) * 2), a));
         }
-        // At opacity 0 the table rule draws nothing.
-        if (a != 0) {
-            for (; x < r.width; ++x)
-                BlendPixelPartial<T>(d + x * 2, s + x * 2, a);
-        }
+        for (; x < end; ++x)
+            BlendPixelPartial<T>(d + x * 2, s + x * 2, a);
     });
 }
 
@@ -138,9 +118,11 @@ void BlendMmxOpaque32(const Rows& r, int a)
 {
     const uint32_t f = a == 0 ? 256 : 255 - a;
     const int32_t steps = r.width & ~1;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t*) {
+    // At opacity 0 the table rule of an odd last pixel draws nothing.
+    const bool lastPixel = steps < r.width && a != 0;
+    ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         MixByteStream<Prefetch>(d, s, d, steps * 4, f);
-        if (steps < r.width && a != 0)
+        if (lastPixel)
             BlendPixelPartial<Pixel32>(d + steps * 4, s + steps * 4, a);
     });
 }
@@ -153,7 +135,7 @@ void BlendMmxOpaque24(const Rows& r, int a)
     const uint32_t f = a == 0 ? 256 : 255 - a;
     const int32_t n = r.width * 3;
     const int32_t steps = n & ~7;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         MixByteStream<Prefetch>(d, s, d, steps, f);
         for (int32_t i = steps; i < n; ++i)
             d[i] = static_cast<uint8_t>(MixValue(d[i], s[i], a));
@@ -187,7 +169,7 @@ template <class T, bool Prefetch>
 void BlendMmxAlpha16(const Rows& r, int a)
 {
     const int32_t steps = r.width & ~7;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, r.srcAlpha, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa) {
         int32_t x = 0;
         for (; x < steps; x += 8) {
             PrefetchAhead<Prefetch>(s + x * 2);
@@ -229,7 +211,7 @@ template <bool Prefetch>
 void BlendMmxAlpha24(const Rows& r, int a)
 {
     const int32_t steps = r.width & ~7;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, r.srcAlpha, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa) {
         int32_t x = 0;
         for (; x < steps; x += 8) {
             PrefetchAhead<Prefetch>(s + x * 3);
@@ -252,8 +234,10 @@ void BlendMmxAlpha24(const Rows& r, int a)
                 continue;
             uint8_t* dp = d + x * 3;
             const uint8_t* sp = s + x * 3;
-            for (int k = 0; k < 3; ++k)
-                dp[k] = e == 255 ? sp[k] : static_cast<uint8_t>(MulTable[e][sp[k]] + MulTable[255 - e][dp[k]]);
+            if (e == 255)
+                std::memcpy(dp, sp, 3);
+            else
+                pixel::MixColourBytes(dp, dp, sp, static_cast<uint32_t>(e));
         }
     });
 }
@@ -264,7 +248,7 @@ template <bool Prefetch>
 void BlendMmxAlpha32(const Rows& r, int a)
 {
     const int32_t steps = r.width & ~7;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, r.srcAlpha, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa) {
         int32_t x = 0;
         for (; x < steps; x += 8) {
             PrefetchAhead<Prefetch>(s + x * 4);
@@ -308,7 +292,7 @@ void BlendMmxAlpha32(const Rows& r, int a)
 void CopyRows(const Rows& r, int bytesPerPixel)
 {
     const size_t n = static_cast<size_t>(r.width) * bytesPerPixel;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t*) { std::memcpy(d, s, n); });
+    ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) { std::memcpy(d, s, n); });
 }
 
 // Keyed source onto a destination without a plane, opacity 1..255 (Opaque:
@@ -317,7 +301,7 @@ template <class T, bool Opaque>
 void ColorKeyBlit(const Rows& r, int a, uint32_t colorKey)
 {
     const ColourKey<T, KeyBits::Colour> key(colorKey);
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t*) {
+    ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         for (int32_t x = 0; x < r.width; ++x) {
             const uint8_t* sp = s + x * T::kBytes;
             if (key.Matches(sp))
@@ -337,7 +321,7 @@ template <class T, bool Keyed, bool Opaque>
 void BlendToAlphaSolid(const Rows& r, int a, uint32_t colorKey)
 {
     const ColourKey<T> key(colorKey);
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t*, uint8_t* da) {
+    ForEachRow(r.height, r.dst, r.src, r.dstAlpha, [&](uint8_t* d, const uint8_t* s, uint8_t* da) {
         for (int32_t x = 0; x < r.width; ++x) {
             const uint8_t* sp = s + x * T::kBytes;
             if (Keyed && key.Matches(sp))
@@ -365,10 +349,11 @@ void BlendToAlphaSolid(const Rows& r, int a, uint32_t colorKey)
 template <class T>
 void BlendToAlphaAlpha(const Rows& r, int a)
 {
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* s, const uint8_t* sa, uint8_t* da) {
-        for (int32_t x = 0; x < r.width; ++x)
-            BlendPixelOver<T>(d + x * T::kBytes, s + x * T::kBytes, da + x, EffectiveAlpha(sa[x], a));
-    });
+    ForEachRow(r.height, r.dst, r.src, r.srcAlpha, r.dstAlpha,
+        [&](uint8_t* d, const uint8_t* s, const uint8_t* sa, uint8_t* da) {
+            for (int32_t x = 0; x < r.width; ++x)
+                BlendPixelOver<T>(d + x * T::kBytes, s + x * T::kBytes, da + x, EffectiveAlpha(sa[x], a));
+        });
 }
 
 template <class T>
@@ -464,8 +449,12 @@ void BlendPixelAlphaFade32(uint8_t* d, const uint8_t* s, uint8_t* D, int alpha, 
     BlendPixelOver<pixel::Pixel32>(d, s, D, EffectiveAlpha(alpha, g));
 }
 
-void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
-    int32_t opacity, int32_t param2)
+namespace {
+
+// DispatchBlendKernel, with the source's pixels read from held when it is
+// given.
+void BlendKernelFrom(const HeldSource* held, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
+    const RECT& clipRect, int32_t opacity, int32_t param2)
 {
     if (!dest || !src)
         return;
@@ -493,7 +482,7 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     // family go through the drawing layer, which converts 5-5-5 and 5-6-5.
     // A surface gives one context at a time (a second GetDC ends the first),
     // so a copy within one bitmap goes through one context.
-    if (kind == 0 && !destPlane && a == 255 && !(flags & kCpuSse) &&
+    if (!held && kind == 0 && !destPlane && a == 255 && !(flags & kCpuSse) &&
         ((src->GetBlitType() & dest->GetBlitType()) & ~0xF) != 0) {
         const bool oneBitmap = dest->GetBitmap() && dest->GetBitmap() == src->GetBitmap();
         HDC destDC = dest->GetDC();
@@ -514,43 +503,71 @@ void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, cons
     if (!srcLock.IsLocked())
         return;
 
-    Rows r{};
-    r.dst = dest->GetBits();
-    r.src = src->GetBits();
-    if (!r.dst || !r.src)
+    uint8_t* destBits = dest->GetBits();
+    const uint8_t* srcBits = src->GetBits();
+    if (!destBits || !srcBits)
         return;
     // The source drawn onto itself, with the two rectangles meeting.
-    const bool overlap = r.dst == r.src && pixel::Overlaps(RECT{p.x, p.y, p.x + w, p.y + h}, s);
-    r.dstPitch = dest->GetPitch();
-    r.srcPitch = src->GetPitch();
-    r.dst += static_cast<std::ptrdiff_t>(p.y) * r.dstPitch + static_cast<std::ptrdiff_t>(p.x) * bytes;
-    r.src += static_cast<std::ptrdiff_t>(s.top) * r.srcPitch + static_cast<std::ptrdiff_t>(s.left) * bytes;
-    if (kind == 2) {
-        r.srcAlpha = src->GetAlphaBits();
-        r.srcAlphaPitch = src->GetAlphaPitch();
-        if (!r.srcAlpha)
-            return;
-        r.srcAlpha += static_cast<std::ptrdiff_t>(s.top) * r.srcAlphaPitch + s.left;
+    const bool overlap = destBits == srcBits && pixel::Overlaps(RECT{p.x, p.y, p.x + w, p.y + h}, s);
+    Rows r{};
+    r.dst.pitch = dest->GetPitch();
+    r.dst.row = destBits + static_cast<std::ptrdiff_t>(p.y) * r.dst.pitch + static_cast<std::ptrdiff_t>(p.x) * bytes;
+    if (held) {
+        // The clipped rect lies inside the held one.
+        const std::ptrdiff_t row = s.top - held->rect.top, column = s.left - held->rect.left;
+        r.src.row = held->bits + row * held->pitch + column * bytes;
+        r.src.pitch = held->pitch;
+        if (kind == 2) {
+            if (!held->alpha)
+                return;
+            r.srcAlpha.row = held->alpha + row * held->alphaPitch + column;
+            r.srcAlpha.pitch = held->alphaPitch;
+        }
+    } else {
+        r.src.pitch = src->GetPitch();
+        r.src.row =
+            srcBits + static_cast<std::ptrdiff_t>(s.top) * r.src.pitch + static_cast<std::ptrdiff_t>(s.left) * bytes;
+        if (kind == 2) {
+            r.srcAlpha.row = src->GetAlphaBits();
+            r.srcAlpha.pitch = src->GetAlphaPitch();
+            if (!r.srcAlpha.row)
+                return;
+            r.srcAlpha.row += static_cast<std::ptrdiff_t>(s.top) * r.srcAlpha.pitch + s.left;
+        }
     }
     if (destPlane) {
-        r.dstAlpha = dest->GetAlphaBits();
-        r.dstAlphaPitch = dest->GetAlphaPitch();
-        if (!r.dstAlpha)
+        r.dstAlpha.row = dest->GetAlphaBits();
+        r.dstAlpha.pitch = dest->GetAlphaPitch();
+        if (!r.dstAlpha.row)
             return;
-        r.dstAlpha += static_cast<std::ptrdiff_t>(p.y) * r.dstAlphaPitch + p.x;
+        r.dstAlpha.row += static_cast<std::ptrdiff_t>(p.y) * r.dstAlpha.pitch + p.x;
     }
     r.width = w;
     r.height = h;
     pixel::SourceCopy pixels, plane;
-    if (overlap) {
-        r.src = pixels.Take(r.src, r.srcPitch, w * bytes, h);
-        r.srcPitch = pixels.Pitch();
-        if (r.srcAlpha) {
-            r.srcAlpha = plane.Take(r.srcAlpha, r.srcAlphaPitch, w, h);
-            r.srcAlphaPitch = plane.Pitch();
+    if (overlap && !held) {
+        r.src.row = pixels.Take(r.src.row, r.src.pitch, w * bytes, h);
+        r.src.pitch = pixels.Pitch();
+        if (r.srcAlpha.row) {
+            r.srcAlpha.row = plane.Take(r.srcAlpha.row, r.srcAlpha.pitch, w, h);
+            r.srcAlpha.pitch = plane.Pitch();
         }
     }
 
     const uint32_t key = kind == 1 ? src->GetColorKey() : 0;
     pixel::WithPixelTraits(bpp, [&]<class T>() { RunKernel<T>(kind, destPlane, a, path, key, r); });
+}
+
+} // namespace
+
+void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t opacity, int32_t param2)
+{
+    BlendKernelFrom(nullptr, dest, src, dstPt, srcRect, clipRect, opacity, param2);
+}
+
+void DispatchBlendKernelFrom(const HeldSource& held, ISurface* dest, ISurface* src, const POINT& dstPt,
+    const RECT& srcRect, const RECT& clipRect, int32_t opacity, int32_t param2)
+{
+    BlendKernelFrom(&held, dest, src, dstPt, srcRect, clipRect, opacity, param2);
 }

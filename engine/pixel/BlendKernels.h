@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class ISurface;
+struct HeldSource;
 
 // "Over" compositing onto a destination with an alpha plane: d and D are the
 // destination pixel and its alpha byte, s the source pixel, a the source
@@ -31,3 +32,10 @@ void BlendPixelAlphaFade32(uint8_t* d, const uint8_t* s, uint8_t* D, int alpha, 
 // bytes per pixel, or a failed lock.
 void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t opacity, int32_t param2);
+
+// DispatchBlendKernel with the source's pixels (and alpha plane) read from
+// held, a copy of them taken earlier, instead of from the surface; the
+// source's kind, depth, size and colour key still come from src, which is
+// locked as before. The clipped source rect must lie inside held.rect.
+void DispatchBlendKernelFrom(const HeldSource& held, ISurface* dest, ISurface* src, const POINT& dstPt,
+    const RECT& srcRect, const RECT& clipRect, int32_t opacity, int32_t param2);

@@ -39,15 +39,19 @@ inline uint16_t MixTable(uint16_t d, uint16_t s, uint32_t a)
     return static_cast<uint16_t>(table[(255 - a) >> 3][d] + table[a >> 3][s]);
 }
 
-// MulTable[255 - a][d] + MulTable[a][s] on the three colour bytes of d, in
-// place, at weight a (1..254); a 32-bit pixel keeps its fourth byte.
-inline void MixColourBytes(uint8_t* d, const uint8_t* s, uint32_t a)
+// MulTable[255 - a][from] + MulTable[a][to] on the three colour bytes of two
+// pixels at weight a (1..254), written to dst after all are read (dst may be
+// either pixel); a 32-bit dst keeps its fourth byte.
+inline void MixColourBytes(uint8_t* dst, const uint8_t* from, const uint8_t* to, uint32_t a)
 {
     const uint8_t* keep = MulTable[255 - a];
     const uint8_t* take = MulTable[a];
-    d[2] = static_cast<uint8_t>(keep[d[2]] + take[s[2]]);
-    d[1] = static_cast<uint8_t>(keep[d[1]] + take[s[1]]);
-    d[0] = static_cast<uint8_t>(keep[d[0]] + take[s[0]]);
+    const uint8_t b2 = static_cast<uint8_t>(keep[from[2]] + take[to[2]]);
+    const uint8_t b1 = static_cast<uint8_t>(keep[from[1]] + take[to[1]]);
+    const uint8_t b0 = static_cast<uint8_t>(keep[from[0]] + take[to[0]]);
+    dst[2] = b2;
+    dst[1] = b1;
+    dst[0] = b0;
 }
 
 // Mixes source pixel s into destination pixel d at opacity (only the low 8
@@ -67,7 +71,7 @@ inline void BlendPixel(uint8_t* d, const uint8_t* s, int opacity)
         if (a == 255)
             std::memcpy(d, s, T::kBytes);
         else
-            MixColourBytes(d, s, a);
+            MixColourBytes(d, d, s, a);
     }
 }
 
@@ -80,7 +84,7 @@ inline void BlendPixelPartial(uint8_t* d, const uint8_t* s, uint32_t a)
         T::Store(d, dv == sv ? dv : MixTable<T>(dv, sv, a));
     } else {
         if (!SamePixel<T>(d, s))
-            MixColourBytes(d, s, a);
+            MixColourBytes(d, d, s, a);
     }
 }
 

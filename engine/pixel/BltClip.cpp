@@ -2,6 +2,8 @@
 
 #include "engine/graphics/ISurface.h"
 
+#include <algorithm>
+
 namespace {
 
 // A destination point and a source rect in 64 bits: no step of the clipping
@@ -88,6 +90,24 @@ RECT WideBltRect(ISurface* dest, ISurface* src, WideBlt blt, const RECT& clipRec
         static_cast<int32_t>(blt.y + (blt.b - blt.t))};
 }
 
+// On one axis: the destination span that copies of the source span [s0, s1)
+// drawn at d + k, for every k in first..last, cover after clipping against
+// the source's extent, the clip span [c0, c1) and the destination's extent;
+// false when no copy draws. Each copy's span is the intersection of its own
+// with the fixed ones, and the copies' own spans join up, so their union is
+// one span.
+bool CopiesSpan(int64_t d, int64_t first, int64_t last, int64_t s0, int64_t s1, int64_t srcExtent, int64_t c0,
+    int64_t c1, int64_t destExtent, int64_t& lo, int64_t& hi)
+{
+    const int64_t a = std::max<int64_t>(s0, 0);
+    const int64_t b = std::min(s1, srcExtent);
+    if (b <= a)
+        return false;
+    lo = std::max({d + first + (a - s0), c0, int64_t{0}});
+    hi = std::min({d + last + (b - s0), c1, destExtent});
+    return hi > lo;
+}
+
 } // namespace
 
 void ClipBlt(ISurface* dest, ISurface* src, POINT& dstPt, RECT& srcRect, const RECT& clipRect, int32_t, int32_t)
@@ -121,9 +141,32 @@ RECT CalcBlurRect(
     ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect, int32_t, int32_t size)
 {
     const int64_t n = size;
-    return WideBltRect(dest, src,
+    const RECT grown = WideBltRect(dest, src,
         WideBlt{dstPt.x - n / 2, dstPt.y - n / 2, srcRect.left, srcRect.top, srcRect.right + n, srcRect.bottom + n},
         clipRect);
+    if (!dest || !src || clipRect.right < 0 || clipRect.bottom < 0)
+        return grown;
+    // The copies of the blur (one, at the point, for n <= 1): the grown rect
+    // is cut to the source and misses the last n - 1 columns and rows they
+    // draw where the source rect reaches the source's right or bottom edge.
+    const int64_t first = n <= 1 ? 0 : -(n / 2);
+    const int64_t last = n <= 1 ? 0 : n - n / 2 - 1;
+    int32_t w = 0, h = 0, sw = 0, sh = 0;
+    dest->GetSize(w, h);
+    src->GetSize(sw, sh);
+    int64_t left, top, right, bottom;
+    if (!CopiesSpan(
+            dstPt.x, first, last, srcRect.left, srcRect.right, sw, clipRect.left, clipRect.right, w, left, right) ||
+        !CopiesSpan(
+            dstPt.y, first, last, srcRect.top, srcRect.bottom, sh, clipRect.top, clipRect.bottom, h, top, bottom))
+        return grown;
+    // Both spans lie inside the destination: they fit 32 bits.
+    const RECT copies{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+        static_cast<int32_t>(bottom)};
+    if (grown.right <= grown.left || grown.bottom <= grown.top)
+        return copies;
+    return RECT{std::min(grown.left, copies.left), std::min(grown.top, copies.top), std::max(grown.right, copies.right),
+        std::max(grown.bottom, copies.bottom)};
 }
 
 RECT CalcBltRectOf(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,

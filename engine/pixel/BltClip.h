@@ -22,7 +22,9 @@ RECT CalcBltRect(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& 
 // destination point moved back by n / 2 (truncated) on both axes and the
 // source rect's right and bottom grown by n, the move and the growth in 64
 // bits, so that a rect reaching the 32-bit limit still clips to what lies
-// inside.
+// inside; joined with the rects of the blur's copies that draw (for n <= 1
+// the one blit at the point), which reach past it where the source rect
+// meets the source's right or bottom edge.
 RECT CalcBlurRect(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t param1, int32_t param2);
 RECT CalcBltRectOf(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,

@@ -3,6 +3,7 @@
 #include "engine/graphics/ISurface.h"
 #include "engine/pixel/BlendKernels.h"
 #include "engine/pixel/BltClip.h"
+#include "engine/pixel/BltEffects.h"
 #include "engine/pixel/BltRotate.h"
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
@@ -49,6 +50,35 @@ void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt
                 CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2));
         break;
     }
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        using Entry = void (*)(ISurface*, ISurface*, const POINT&, const RECT&, const RECT&, int32_t, int32_t);
+        constexpr Entry kEntries[] = {
+            BltBlindsHorizontal, BltBlindsVertical, BltDitherA, BltDitherB, BltRandomDissolve};
+        kEntries[mode - 5](dest, src, dstPt, srcRect, clipRect, param1, param2);
+        if (dest)
+            dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
+                CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2));
+        break;
+    }
+    case 10:
+        BltBlur(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        if (dest)
+            dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
+                CalcBlurRect(dest, src, dstPt, srcRect, clipRect, param1, param2));
+        break;
+    case 11:
+        BltMosaic(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        break;
+    case 12:
+        BltScatter(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        break;
+    case 13:
+        BltSmear(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        break;
     default:
         // The other effect modes arrive with their kernels.
         break;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ISurface.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/PixelTraits.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,11 +34,11 @@ void CRuleMask::GetSize(int* width, int* height) const
 
 namespace {
 
-// Walks the map and the picture in step: level (x, y) from pixel
-// (x mod pictureWidth, y mod pictureHeight).
-template <class Level>
+// Walks the map and the picture of format T in step: level (x, y) is the
+// blue component of pixel (x mod pictureWidth, y mod pictureHeight).
+template <class T>
 void Convert(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height, int pictureWidth,
-    int pictureHeight, int bytes, Level level)
+    int pictureHeight)
 {
     int sy = 0;
     for (int y = 0; y < height; ++y) {
@@ -45,7 +46,9 @@ void Convert(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width
         uint8_t* out = map + static_cast<ptrdiff_t>(stride) * y;
         int sx = 0;
         for (int x = 0; x < width; ++x) {
-            out[x] = level(row + static_cast<ptrdiff_t>(sx) * bytes);
+            int c[3];
+            T::Split(row + static_cast<ptrdiff_t>(sx) * T::kBytes, c);
+            out[x] = static_cast<uint8_t>(c[0]);
             if (++sx == pictureWidth)
                 sx = 0;
         }
@@ -56,25 +59,23 @@ void Convert(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width
 
 } // namespace
 
+// Blue lies in the same bits at 15 and 16 bits.
 void CRuleMask::ConvertFrom16(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
     int pictureWidth, int pictureHeight)
 {
-    Convert(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 2,
-        [](const uint8_t* p) { return static_cast<uint8_t>((p[0] & 0x1F) << 3); });
+    Convert<pixel::Pixel565>(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight);
 }
 
 void CRuleMask::ConvertFrom24(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
     int pictureWidth, int pictureHeight)
 {
-    Convert(
-        map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 3, [](const uint8_t* p) { return p[0]; });
+    Convert<pixel::Pixel24>(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight);
 }
 
 void CRuleMask::ConvertFrom32(uint8_t* map, const uint8_t* bits, int stride, int pitch, int width, int height,
     int pictureWidth, int pictureHeight)
 {
-    Convert(
-        map, bits, stride, pitch, width, height, pictureWidth, pictureHeight, 4, [](const uint8_t* p) { return p[0]; });
+    Convert<pixel::Pixel32>(map, bits, stride, pitch, width, height, pictureWidth, pictureHeight);
 }
 
 bool CRuleMask::CreateFromSurface(ISurface* surface, int width, int height)
@@ -101,20 +102,10 @@ bool CRuleMask::CreateFromSurface(ISurface* surface, int width, int height)
         return false;
     const int pitch = surface->GetPitch();
     const int s = static_cast<int>(stride);
-    switch (surface->GetBpp()) {
-    case 15:
-    case 16:
-        ConvertFrom16(map.get(), bits, s, pitch, w, h, sw, sh);
-        break;
-    case 24:
-        ConvertFrom24(map.get(), bits, s, pitch, w, h, sw, sh);
-        break;
-    case 32:
-        ConvertFrom32(map.get(), bits, s, pitch, w, h, sw, sh);
-        break;
-    default:
+    const bool known = pixel::WithPixelTraits(
+        surface->GetBpp(), [&]<class T>() { Convert<T>(map.get(), bits, s, pitch, w, h, sw, sh); });
+    if (!known)
         return false;
-    }
     m_Map = std::move(map);
     m_Width = w;
     m_Height = h;

@@ -4,6 +4,7 @@
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/pixel/CrossFadeKernels.h"
+#include "engine/pixel/TransDissolve.h"
 #include "engine/pixel/TransitionClip.h"
 
 #include <array>
@@ -48,6 +49,9 @@ constexpr std::array<Kind, kLastKind - kFirstKind + 1> kKinds = [] {
     kinds[-1 + 1].step = FillWhite;
     kinds[1 + 1].step = TransCrossFade;
     kinds[2 + 1].step = RuleFade;
+    kinds[15 + 1].step = TransDitherA;
+    kinds[16 + 1].step = TransDitherB;
+    kinds[17 + 1].step = TransRandomDissolve;
     return kinds;
 }();
 

@@ -13,7 +13,8 @@ class ISurface;
 // the step the destination's OnTransitionBlt is told the rectangle of
 // CalcTransitionRect, with the arguments as the caller gave them, also when
 // the step drew nothing. Kind 0 and kinds outside -1..34 do nothing and tell
-// nothing; so do kinds 3..34 until their steps are built.
+// nothing; so do kinds 3..14 and 18..34 until their steps are built. Kinds 15
+// to 17 are the ordered and random dissolves.
 void DispatchTransition(int32_t kind, ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const POINT& dstPt,
     const POINT& oldPt, const POINT& newPt, const SIZE& size, const RECT& clip, int32_t progress);
 

@@ -7,6 +7,7 @@
 #include "engine/pixel/CrossFadePixel.h"
 #include "engine/pixel/CrossFadeSimd.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/PlaneRows.h"
 #include "engine/pixel/SourceCopy.h"
 #include "engine/pixel/Sse2.h"
 #include "engine/pixel/TransitionClip.h"
@@ -19,6 +20,7 @@ namespace {
 
 using pixel::CrossFadePartial;
 using pixel::CrossFadePixel;
+using pixel::ForEachRow;
 using pixel::Load16;
 using pixel::MixValue;
 using pixel::Store16;
@@ -31,29 +33,12 @@ using pixel::sse2::Store128;
 
 // The clipped region of one kernel call, with each picture's first pixel.
 struct FadeRows {
-    uint8_t* dst;
-    const uint8_t* oldRow;
-    const uint8_t* newRow;
-    ptrdiff_t dstPitch;
-    ptrdiff_t oldPitch;
-    ptrdiff_t newPitch;
+    pixel::PlaneRows<uint8_t> dst;
+    pixel::PlaneRows<const uint8_t> oldRows;
+    pixel::PlaneRows<const uint8_t> newRows;
     int32_t width;
     int32_t height;
 };
-
-template <class Body>
-void ForEachRow(const FadeRows& r, Body body)
-{
-    uint8_t* d = r.dst;
-    const uint8_t* o = r.oldRow;
-    const uint8_t* n = r.newRow;
-    for (int32_t y = 0; y < r.height; ++y) {
-        body(d, o, n);
-        d += r.dstPitch;
-        o += r.oldPitch;
-        n += r.newPitch;
-    }
-}
 
 // The plain path's weight: progress >> 2 clamped to 0..255.
 inline int PlainWeight(int32_t progress)
@@ -75,8 +60,7 @@ template <class T, bool New>
 void CopyPicture(const FadeRows& r)
 {
     constexpr int B = T::kBytes;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
-        const uint8_t* s = New ? n : o;
+    ForEachRow(r.height, r.dst, New ? r.newRows : r.oldRows, [&](uint8_t* d, const uint8_t* s) {
         int32_t x = 0;
 #if defined(__SSE2__)
         if constexpr (B == 4) {
@@ -95,7 +79,7 @@ template <class T>
 void FadePicture(const FadeRows& r, uint32_t a)
 {
     constexpr int B = T::kBytes;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
+    ForEachRow(r.height, r.dst, r.oldRows, r.newRows, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
         int32_t x = 0;
 #if defined(__SSE2__)
         if constexpr (B == 4) {
@@ -131,7 +115,7 @@ void MultiplyKernel16(const FadeRows& r, int32_t progress)
     const uint32_t k = MmxFactor(progress);
     const int tailWeight = static_cast<int>(std::min<uint32_t>(k, 255));
     const int32_t steps = r.width & ~3;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
+    ForEachRow(r.height, r.dst, r.oldRows, r.newRows, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
         int32_t x = 0;
 #if defined(__SSE2__)
         const __m128i kv = _mm_set1_epi16(static_cast<short>(k));
@@ -160,7 +144,7 @@ void MultiplyKernel24(const FadeRows& r, int32_t progress)
     const uint32_t k = MmxFactor(progress);
     const int32_t bytes = r.width * 3;
     const int32_t steps = bytes & ~7;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
+    ForEachRow(r.height, r.dst, r.oldRows, r.newRows, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
         MixByteStream<Prefetch>(d, o, n, steps, k);
         for (int32_t i = steps; i < bytes; ++i)
             d[i] = static_cast<uint8_t>(MixValue(o[i], n[i], k));
@@ -175,7 +159,7 @@ void MultiplyKernel32(const FadeRows& r, int32_t progress)
     const uint32_t k = MmxFactor(progress);
     const int tailWeight = static_cast<int>(std::min<uint32_t>(k, 255));
     const int32_t steps = r.width & ~1;
-    ForEachRow(r, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
+    ForEachRow(r.height, r.dst, r.oldRows, r.newRows, [&](uint8_t* d, const uint8_t* o, const uint8_t* n) {
         MixByteStream<Prefetch>(d, o, n, steps * 4, k);
         if (steps < r.width)
             CrossFadePixel<pixel::Pixel32>(d + steps * 4, o + steps * 4, n + steps * 4, tailWeight);
@@ -251,7 +235,7 @@ void TransCrossFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, 
         newRow = newCopy.Take(newRow, np, s.cx * bytes, s.cy);
         np = newCopy.Pitch();
     }
-    const FadeRows rows{PixelAt(destBits, dp, d, bytes), oldRow, newRow, dp, op, np, s.cx, s.cy};
+    const FadeRows rows{{PixelAt(destBits, dp, d, bytes), dp}, {oldRow, op}, {newRow, np}, s.cx, s.cy};
     const uint32_t path = GetCpuFlags() & 3;
     pixel::WithPixelTraits(bpp, [&]<class T>() {
         if (path == 0)

@@ -9,20 +9,6 @@
 namespace pixel {
 inline namespace VELKARO_PIXEL_ISA {
 
-// MulTable[255 - a][old] + MulTable[a][new] on three colour bytes, a 1..254,
-// written to dst after all are read (dst may be either pixel).
-inline void FadeColourBytes(uint8_t* dst, const uint8_t* oldPixel, const uint8_t* newPixel, uint32_t a)
-{
-    const uint8_t* keep = MulTable[255 - a];
-    const uint8_t* take = MulTable[a];
-    const uint8_t b2 = static_cast<uint8_t>(keep[oldPixel[2]] + take[newPixel[2]]);
-    const uint8_t b1 = static_cast<uint8_t>(keep[oldPixel[1]] + take[newPixel[1]]);
-    const uint8_t b0 = static_cast<uint8_t>(keep[oldPixel[0]] + take[newPixel[0]]);
-    dst[2] = b2;
-    dst[1] = b1;
-    dst[0] = b0;
-}
-
 // The mix of an old and a new pixel of T at weight a (1..254), written to
 // dst, which may be either of them: equal pixels give the old one; otherwise
 // the 16-bit formats add the table levels (255 - a) >> 3 of old and a >> 3 of
@@ -38,7 +24,7 @@ inline void CrossFadePartial(uint8_t* dst, const uint8_t* oldPixel, const uint8_
         if (SamePixel<T>(oldPixel, newPixel))
             std::memmove(dst, oldPixel, T::kBytes);
         else
-            FadeColourBytes(dst, oldPixel, newPixel, a);
+            MixColourBytes(dst, oldPixel, newPixel, a);
     }
 }
 
@@ -61,7 +47,7 @@ inline void CrossFadePixel(uint8_t* dst, const uint8_t* oldPixel, const uint8_t*
             std::memmove(dst, newPixel, T::kBytes);
             return;
         }
-        FadeColourBytes(dst, oldPixel, newPixel, a);
+        MixColourBytes(dst, oldPixel, newPixel, a);
     }
 }
 

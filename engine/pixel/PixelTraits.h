@@ -62,11 +62,13 @@ inline void Store32(uint8_t* p, uint32_t v)
     std::memcpy(p, &v, 4);
 }
 
-// One colour field of a 16-bit pixel.
+// One colour field of a pixel: bits bits from bit shift up.
 struct PixelField {
     int shift;
     int bits;
     constexpr uint32_t Mask() const { return (1u << bits) - 1; }
+    // The field's bits where they lie in the pixel.
+    constexpr uint32_t PlacedMask() const { return Mask() << shift; }
 };
 
 // Calls body.template operator()<F>() for each field F of a 16-bit format T,
@@ -103,6 +105,11 @@ struct PackedTraits {
     static constexpr Storage FromBgr(uint32_t b, uint32_t g, uint32_t r)
     {
         return static_cast<Storage>(In<kFields[0]>(b) | In<kFields[1]>(g) | In<kFields[2]>(r));
+    }
+    // Field values b, g, r (each below 1 << its field's bits), unscaled.
+    static constexpr Storage FromFields(uint32_t b, uint32_t g, uint32_t r)
+    {
+        return static_cast<Storage>(b << kFields[0].shift | g << kFields[1].shift | r << kFields[2].shift);
     }
     static Storage PackBgr(const uint8_t* bgr) { return FromBgr(bgr[0], bgr[1], bgr[2]); }
     // A pixel value; its fourth byte is dropped.
@@ -154,6 +161,8 @@ struct ByteTraits {
     static constexpr int kBpp = Bpp;
     static constexpr int kBytes = Bpp / 8;
     using Storage = uint32_t;
+    // Blue, green, red: one byte each.
+    static constexpr PixelField kFields[3] = {{0, 8}, {8, 8}, {16, 8}};
     static constexpr uint32_t kWholeMask = kBytes == 4 ? 0xFFFFFFFFu : 0xFFFFFFu;
     // A colour key that looks at colour only leaves out the fourth byte.
     static constexpr uint32_t kColourMask = 0xFFFFFF;

@@ -2,6 +2,7 @@
 #include "engine/pixel/BltRipple.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/SourceCopy.h"
 #include "engine/system/CSinTable.h"
 
 #include <algorithm>
@@ -175,6 +176,13 @@ void RippleBlit(
         return;
     a.dstPitch = dest->GetPitch();
     a.srcPitch = src->GetPitch();
+    // A surface rippled onto itself: the displaced samples may come from
+    // anywhere in it, so the worker reads a copy of all of it.
+    pixel::SourceCopy pixels;
+    if (a.dst == a.src) {
+        a.src = pixels.Take(a.src, a.srcPitch, a.srcW * bytes, a.srcH);
+        a.srcPitch = pixels.Pitch();
+    }
     a.point = dstPt;
     a.srcRect = srcRect;
     a.centre = centreOffset;

@@ -3,6 +3,7 @@
 #include "engine/pixel/BltRotate.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
 #include "engine/pixel/PixelTraits.h"
+#include "engine/pixel/SourceCopy.h"
 #include "engine/system/CSinTable.h"
 
 #include <algorithm>
@@ -209,6 +210,39 @@ void RunForDepth(const RotateArgs& a, int32_t bpp)
     });
 }
 
+// A rotation of a surface onto itself: when the source pixels a kernel may
+// sample (the source rect within the source) meet the ones it may write (the
+// bounds box within the scan rect and the destination), the kernel samples a
+// copy of them instead. The copy's coordinates start at the sampled area's
+// top-left corner, so the source rect and size move with it; the centre on
+// the destination and every sample stay the same.
+void ReadFromCopy(RotateArgs& a, int bytes, pixel::SourceCopy& pixels, pixel::SourceCopy& plane)
+{
+    const RECT read{std::max(a.srcRect.left, 0), std::max(a.srcRect.top, 0), std::min(a.srcRect.right, a.srcW),
+        std::min(a.srcRect.bottom, a.srcH)};
+    const RECT written{std::max({a.bounds.left, a.scanRect.left, 0}), std::max({a.bounds.top, a.scanRect.top, 0}),
+        std::min({a.bounds.right, a.scanRect.right, a.dstW}), std::min({a.bounds.bottom, a.scanRect.bottom, a.dstH})};
+    if (!pixel::Overlaps(read, written))
+        return;
+    const int32_t width = read.right - read.left;
+    const int32_t height = read.bottom - read.top;
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(read.top) * a.srcPitch;
+    a.src =
+        pixels.Take(a.src + first + static_cast<std::ptrdiff_t>(read.left) * bytes, a.srcPitch, width * bytes, height);
+    a.srcPitch = pixels.Pitch();
+    if (a.srcAlpha) {
+        a.srcAlpha = plane.Take(a.srcAlpha + static_cast<std::ptrdiff_t>(read.top) * a.srcAlphaPitch + read.left,
+            a.srcAlphaPitch, width, height);
+        a.srcAlphaPitch = plane.Pitch();
+    }
+    a.srcRect.left -= read.left;
+    a.srcRect.right -= read.left;
+    a.srcRect.top -= read.top;
+    a.srcRect.bottom -= read.top;
+    a.srcW = width;
+    a.srcH = height;
+}
+
 // The frame of every family entry: locks (destination first, released
 // last), the depth check and the planes the family needs.
 void RunFamily(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
@@ -261,6 +295,9 @@ void RunFamily(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& sr
         if (!a.dstAlpha)
             return;
     }
+    pixel::SourceCopy pixels, plane;
+    if (a.dst == a.src)
+        ReadFromCopy(a, bytes, pixels, plane);
     switch (family) {
     case Family::Opaque:
         RunForDepth<CopyRule, BlendRule>(a, bpp);

@@ -1,3 +1,4 @@
+#include "engine/platform/TextInput.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
@@ -47,6 +48,7 @@ void Activate(HWND hwnd)
     if (!old || old->threadId != hwnd->threadId)
         SendToThreadWindows(hwnd->threadId, WM_ACTIVATEAPP, 1, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessage(hwnd, WM_IME_SETCONTEXT, 1, ISC_SHOWUIALL);
     bool focusInside;
     {
         std::lock_guard<std::recursive_mutex> lock(g_Lock);

@@ -1,4 +1,3 @@
-#include "engine/platform/TextEncoding.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
@@ -124,20 +123,6 @@ WPARAM MouseKeyState()
     return w;
 }
 
-// Byte offset in Shift-JIS of the first chars characters of a UTF-8 text.
-int32_t Cp932Offset(const std::string& utf8, int32_t chars)
-{
-    size_t i = 0;
-    int32_t n = 0;
-    while (i < utf8.size() && n < chars) {
-        ++i;
-        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-            ++i;
-        ++n;
-    }
-    return static_cast<int32_t>(Utf8ToCp932(utf8.substr(0, i)).size());
-}
-
 HWND KeyTarget(Window* w)
 {
     if (Valid(g_Focus) && TopLevelOf(g_Focus) == w)
@@ -165,6 +150,32 @@ int SidedKeyOf(SDL_Keycode key)
     default:
         return 0;
     }
+}
+
+uint32_t TextWindowId(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_TEXTEDITING:
+        return e.edit.windowID;
+    case SDL_TEXTEDITING_EXT:
+        return e.editExt.windowID;
+    case SDL_TEXTINPUT:
+        return e.text.windowID;
+    default:
+        return 0;
+    }
+}
+
+// A text event waits in SDL's queue, and every event behind it with it, until
+// the input-method messages posted for the window before it are taken.
+bool MustWait(const SDL_Event& e)
+{
+    const uint32_t id = TextWindowId(e);
+    if (!id)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(g_Lock);
+    const Window* w = FindBySdlId(id);
+    return w && TextEventMustWait(w);
 }
 
 // Turns one SDL event into messages; runs on the video thread without the
@@ -275,56 +286,18 @@ void TranslateEvent(const SDL_Event& e)
         PostTo(KeyTarget(w), message, static_cast<WPARAM>(vk), lParam);
         break;
     }
-    case SDL_TEXTEDITING: {
-        Window* w = FindBySdlId(e.edit.windowID);
-        if (!w)
-            return;
-        HWND target = KeyTarget(w);
-        std::string text = e.edit.text;
-        if (text.empty()) {
-            if (g_Composing) {
-                g_Composing = false;
-                g_Composition.clear();
-                g_CompositionCursor = 0;
-                PostTo(target, WM_IME_ENDCOMPOSITION, 0, 0);
-            }
-            break;
-        }
-        if (!g_Composing) {
-            g_Composing = true;
-            PostTo(target, WM_IME_STARTCOMPOSITION, 0, 0);
-        }
-        g_Composition = Utf8ToCp932(text);
-        g_CompositionCursor = Cp932Offset(text, e.edit.start);
-        PostTo(target, WM_IME_COMPOSITION, 0, 0x0008 | 0x0080); // composition string, cursor
-        break;
-    }
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT:
     case SDL_TEXTINPUT: {
-        Window* w = FindBySdlId(e.text.windowID);
+        Window* w = FindBySdlId(TextWindowId(e));
         if (!w)
             return;
-        HWND target = KeyTarget(w);
-        if (g_Composing) {
-            g_Composing = false;
-            g_Composition.clear();
-            g_CompositionCursor = 0;
-            PostTo(target, WM_IME_ENDCOMPOSITION, 0, 0);
-        }
-        std::string sjis = Utf8ToCp932(e.text.text);
-        for (size_t i = 0; i < sjis.size(); ++i) {
-            auto b = static_cast<uint8_t>(sjis[i]);
-            bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-            if (lead && i + 1 < sjis.size()) {
-                auto t = static_cast<uint8_t>(sjis[i + 1]);
-                PostTo(target, WM_IME_CHAR, static_cast<WPARAM>(b << 8 | t), 1);
-                ++i;
-            } else if (b >= 0x20 && b != 0x7F) {
-                // Control characters come as key presses only.
-                // FIXME: so Return, Backspace, Tab and Escape never come as
-                // WM_CHAR; TranslateMessage makes none either.
-                PostTo(target, WM_CHAR, b, 1);
-            }
-        }
+        if (e.type == SDL_TEXTINPUT)
+            TranslateTextInput(w, KeyTarget(w), e.text.text);
+        else if (e.type == SDL_TEXTEDITING)
+            TranslateTextEditing(w, KeyTarget(w), e.edit.text, e.edit.start);
+        else
+            TranslateTextEditing(w, KeyTarget(w), e.editExt.text, e.editExt.start);
         break;
     }
     case SDL_MOUSEMOTION: {
@@ -420,9 +393,22 @@ namespace windowing {
 
 void PumpSdl()
 {
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_Lock);
+        SyncTextInput();
+    }
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (MustWait(e))
+            break;
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+            break;
         TranslateEvent(e);
+        // The long composition's text is the receiver's to free.
+        if (e.type == SDL_TEXTEDITING_EXT)
+            SDL_free(e.editExt.text);
+    }
 }
 
 } // namespace windowing

@@ -1,11 +1,8 @@
-#include "engine/platform/Thread.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
-#include <SDL.h>
 #include <array>
 #include <mutex>
-#include <string>
 
 namespace platform {
 
@@ -14,9 +11,6 @@ using namespace windowing;
 namespace windowing {
 
 std::array<bool, 256> g_KeyDown{};
-std::string g_Composition;
-int32_t g_CompositionCursor = 0;
-bool g_Composing = false;
 
 } // namespace windowing
 
@@ -43,30 +37,6 @@ bool GetKeyboardState(uint8_t* keys)
     for (size_t i = 0; i < g_KeyDown.size(); ++i)
         keys[i] = g_KeyDown[i] ? 0x80 : 0;
     return true;
-}
-
-std::string GetCompositionString()
-{
-    std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    return g_Composition;
-}
-
-int32_t GetCompositionCursor()
-{
-    std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    return g_CompositionCursor;
-}
-
-void EnableTextInput(bool enable)
-{
-    std::lock_guard<std::recursive_mutex> lock(g_Lock);
-    // FIXME: nothing happens off the thread that owns the SDL windows.
-    if (g_VideoThread != CurrentThreadId())
-        return;
-    if (enable)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
 }
 
 } // namespace platform

@@ -112,6 +112,8 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const std::string& 
                 return nullptr;
             }
             ++g_SdlWindowCount;
+            // SDL starts text input with its video; the new context is closed.
+            SyncTextInput();
             w->sdlId = SDL_GetWindowID(w->sdl);
             ApplyClassIcon(w);
             w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);

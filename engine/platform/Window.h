@@ -255,11 +255,4 @@ int ShowCursor(bool show);
 // Shift, Control and Alt keys stand for either side.
 bool GetKeyboardState(uint8_t* keys);
 
-// The current input-method composition, Shift-JIS, and the cursor position
-// in it (bytes); empty when none.
-std::string GetCompositionString();
-int32_t GetCompositionCursor();
-// Starts or stops text input (SDL_StartTextInput) on the calling thread.
-void EnableTextInput(bool enable);
-
 } // namespace platform

@@ -26,6 +26,22 @@ namespace platform {
 // changed. Called on the thread that owns the windows.
 void ApplyDisplayModeToWindows();
 
+// A top-level window's input context (TextInput.h). Strings are code page
+// 932.
+struct InputContext {
+    bool open = false;
+    bool composing = false;
+    std::string composition;
+    int32_t cursor = 0; // bytes into the composition
+    std::string result;
+    // The caret rectangle from ImmSetCaretRect, client coordinates, and what
+    // was last handed to SDL, its window coordinates.
+    bool hasCaret = false;
+    int32_t caret[4] = {0, 0, 0, 0};
+    bool caretGiven = false;
+    int32_t given[4] = {0, 0, 0, 0};
+};
+
 // The object behind an HWND.
 struct Window {
     std::string className;
@@ -56,6 +72,7 @@ struct Window {
     bool sdlFullScreen = false;
     std::vector<uint32_t> pixels; // client picture, 0x00RRGGBB
     bool picturePending = false;  // copied into since it was last shown
+    InputContext ime;             // top-level windows only
 };
 
 // The window layer's shared state and helpers, in a namespace of their own so
@@ -189,18 +206,27 @@ void Deactivate(HWND hwnd);
 
 // EventTranslation.cpp: SDL events to messages.
 
-// Turns every pending SDL event into messages. Called on the video thread,
-// without g_Lock.
+// Turns the pending SDL events into messages, up to a text event that has to
+// wait (TextEventMustWait). Called on the video thread, without g_Lock.
 void PumpSdl();
 
-// InputState.cpp: key, button and composition state from delivered events.
+// InputState.cpp: key and button state from delivered events.
 
 // By virtual key; 0xA0..0xA5 hold the left and right Shift, Ctrl and Alt.
 extern std::array<bool, 256> g_KeyDown;
-// Shift-JIS, and the cursor in it in bytes.
-extern std::string g_Composition;
-extern int32_t g_CompositionCursor;
-extern bool g_Composing;
+
+// TextInput.cpp: text events to input-method and character messages.
+
+// A composition (UTF-8; start in characters) and committed text for the
+// top-level window top, whose messages go to target.
+void TranslateTextEditing(Window* top, HWND target, const char* utf8, int32_t start);
+void TranslateTextInput(Window* top, HWND target, const char* utf8);
+// A text event for top has to wait: messages posted for an earlier one are
+// still queued.
+bool TextEventMustWait(const Window* top);
+// Brings SDL's text input and its rectangle in line with the contexts. On
+// the thread that owns the SDL windows.
+void SyncTextInput();
 
 // Cursor.cpp: the cursor position.
 

@@ -1,16 +1,17 @@
 #include "engine/framework/CTimerThread.h"
 #include "tests/support/FakeClock.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-// A timer whose thread is stopped, so that the test drives the passes itself
+// A timer whose thread never runs, so that the test drives the passes itself
 // under a fake clock.
 class ManualTimer : public CTimerThread {
 public:
-    ManualTimer() { Join(); }
+    ManualTimer() : CTimerThread(DeferStart{}) {}
     using CTimerThread::_GetEntryCount;
     using CTimerThread::_Pass;
     using CTimerThread::_SetLastId;
@@ -150,4 +151,56 @@ TEST(TimerThread, RealThreadFiresAndStops)
     for (int i = 0; i < 400 && fired < 3; ++i)
         platform::Sleep(5);
     EXPECT_EQ(fired.load(), 3);
+}
+
+// While a holder has the lock no callback runs (one that did would see
+// held set), the holder may still add, pause and remove entries, and the
+// callbacks go on once it lets go.
+TEST(TimerThread, HeldLockKeepsCallbacksOffUntilReleased)
+{
+    CTimerThread timer;
+    std::atomic<bool> held{false};
+    std::atomic<int> fired{0};
+    std::atomic<int> firedWhileHeld{0};
+    struct Watcher : IFunctionCallback {
+        Watcher(std::atomic<bool>& h, std::atomic<int>& n, std::atomic<int>& bad) : held(h), count(n), whileHeld(bad) {}
+        void Invoke() override
+        {
+            if (held)
+                ++whileHeld;
+            ++count;
+        }
+        std::atomic<bool>& held;
+        std::atomic<int>& count;
+        std::atomic<int>& whileHeld;
+    };
+    auto waitUntil = [](auto condition) {
+        for (int i = 0; i < 2000 && !condition(); ++i)
+            platform::Sleep(5);
+        return condition();
+    };
+    timer.Add(new Watcher(held, fired, firedWhileHeld), 0, 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return fired >= 3; }));
+    int before = 0;
+    {
+        CTimerServiceLock hold(&timer);
+        held = true;
+        before = fired;
+        {
+            CTimerServiceLock again(&timer); // re-entrant
+            const int id = timer.Add(new Watcher(held, fired, firedWhileHeld), 0, 1, 0);
+            EXPECT_NE(id, 0);
+            timer.Pause(id);
+            timer.Resume(id);
+            timer.Remove(id);
+        }
+        // A while of the timer's 1 ms passes: none may get through.
+        for (int i = 0; i < 20; ++i)
+            platform::Sleep(2);
+        EXPECT_EQ(fired.load(), before);
+        held = false;
+    }
+    EXPECT_TRUE(waitUntil([&] { return fired >= before + 3; }));
+    EXPECT_EQ(firedWhileHeld.load(), 0);
+    CTimerServiceLock none(nullptr); // holds nothing
 }

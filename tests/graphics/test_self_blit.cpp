@@ -1,4 +1,5 @@
 #include "engine/graphics/CSurface.h"
+#include "engine/pixel/BltRipple.h"
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CRuleMask.h"
@@ -303,4 +304,38 @@ TEST_F(SelfBlit, AlphaPlaneCopiedOntoItself)
                 [&](CSurface& dest, CSurface& source) { dest.CopyAlpha(&source, Moved(kSource, by), kSource); }, rng);
         }
     }
+}
+
+TEST_F(SelfBlit, RotationsAndRipples)
+{
+    // Rotation (modes 2 and 3) at a few angles, and the ripple at radii that
+    // displace pixels across the whole picture.
+    ForEachPicture([&](const Picture& p) {
+        for (int32_t opacity : {256, 128}) {
+            for (const POINT& by : kOffsets) {
+                const std::string at = Name(p) + " opacity " + std::to_string(opacity) + " by (" +
+                    std::to_string(by.x) + ", " + std::to_string(by.y) + ")";
+                for (int32_t mode : {2, 3}) {
+                    for (int32_t angle : {0, 100, 256, 600}) {
+                        ExpectAsFromACopy(
+                            p, at + " mode " + std::to_string(mode) + " angle " + std::to_string(angle),
+                            [&](CSurface& dest, CSurface& source) {
+                                dest.BltAtClip(mode, &source, kSource.left + by.x, kSource.top + by.y, kSource, kWhole,
+                                    opacity, angle);
+                            },
+                            rng);
+                    }
+                }
+                for (int32_t radius : {4, 12, 30}) {
+                    ExpectAsFromACopy(
+                        p, at + " ripple " + std::to_string(radius),
+                        [&](CSurface& dest, CSurface& source) {
+                            BltRipple(&dest, &source, POINT{-3, 1}, POINT{kSource.left + by.x, kSource.top + by.y},
+                                kSource, kWhole, opacity, radius);
+                        },
+                        rng);
+                }
+            }
+        }
+    });
 }

@@ -462,6 +462,15 @@ TEST_F(Blit, DispatchModes)
     EXPECT_EQ(far.bottom, 8);
     const RECT back = GetBltRect(10, &dst, &src, POINT{INT32_MIN + 1, 0}, RECT{0, 0, 4, 4}, RECT{0, 0, 8, 8}, 0, 6);
     EXPECT_EQ(back.right, 0); // moved further left than 32 bits reach: outside
+
+    // The effect modes 5 to 13 draw (here as a copy of row 0: full progress,
+    // or size 1) and tell the destination.
+    for (int mode = 5; mode <= 13; ++mode) {
+        TestSurface live(8, 8, 32);
+        DispatchBlt(mode, &live, &src, POINT{0, 0}, RECT{0, 0, 8, 8}, RECT{0, 0, 8, 8}, 256, mode <= 9 ? 1024 : 1);
+        EXPECT_EQ(live.Pixel(3, 0)[0], 0x33) << "mode " << mode;
+        EXPECT_FALSE(live.touched.empty()) << "mode " << mode;
+    }
 }
 
 TEST_F(Blit, NothingDrawnButStillReported)

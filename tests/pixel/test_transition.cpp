@@ -271,6 +271,42 @@ TEST_F(Transition, CrossFadeFourthByte)
     }
 }
 
+TEST_F(Transition, CrossFadeTailPixelsKeepBit15ByTheirOwnRule)
+{
+    // A 15-bit row of 7 on the multiplying paths: pixels 0-3 mix by fields,
+    // which clears bit 15 even at factors 0 and 256; pixels 4-6 go pixel by
+    // pixel by the plain rule at the factor capped to 255, so that the old
+    // pixel (weight 0, or equal to the new one) and the new one (255) keep
+    // bit 15 and a table mix clears it. Pixels 1 and 5 are equal in both.
+    const int w = 7;
+    TestSurface dst(w, 1, 15), oldS(w, 1, 15), newS(w, 1, 15);
+    for (int x = 0; x < w; ++x) {
+        Put16(oldS.Pixel(x, 0), 0x8000 | (0x0421 * x + 0x0C63));
+        Put16(newS.Pixel(x, 0), x == 1 || x == 5 ? Get16(oldS.Pixel(x, 0)) : 0x8000 | (0x7BDE - 0x0421 * x));
+    }
+    const struct {
+        int progress;
+        bool fromNew;  // the picture the ends come from
+        bool mixedEnd; // weights 1..254: only the equal tail pixel keeps bit 15
+    } cases[] = {{0, false, false}, {3, false, false}, {512, false, true}, {1020, true, false}, {4000, true, false}};
+    for (int path : {1, 2}) {
+        for (const auto& c : cases) {
+            UsePath(path);
+            CrossFade(dst, oldS, newS, w, 1, c.progress);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t got = Get16(dst.Pixel(x, 0));
+                const uint32_t end = Get16((c.fromNew ? newS : oldS).Pixel(x, 0));
+                const std::string where = "path " + std::to_string(path) + " progress " + std::to_string(c.progress) +
+                    " pixel " + std::to_string(x);
+                if (c.mixedEnd)
+                    EXPECT_EQ(got & 0x8000, x == 5 ? 0x8000u : 0u) << where;
+                else
+                    EXPECT_EQ(got, x < 4 ? end & 0x7FFF : end) << where;
+            }
+        }
+    }
+}
+
 TEST_F(Transition, CrossFadeRefusals)
 {
     const struct {
@@ -387,7 +423,7 @@ TEST_F(Transition, DispatcherKinds)
         const bool known = kind >= -1 && kind <= 34 && kind != 0;
         EXPECT_TRUE(SameRect(query, known ? region : RECT{0, 0, 0, 0})) << name << ": " << Str(query);
         // The kinds whose steps are built so far.
-        const bool live = kind == -1 || kind == 1 || kind == 2;
+        const bool live = kind == -1 || kind == 1 || kind == 2 || (kind >= 15 && kind <= 17);
         ASSERT_EQ(dst.told.size(), live ? 1u : 0u) << name;
         if (live) {
             EXPECT_TRUE(SameRect(dst.told[0].touched, query)) << name;

@@ -6,12 +6,12 @@
 #include "engine/framework/IWindow.h"
 #include "engine/graphics/CDirtyRectSurface.h"
 #include "engine/graphics/ISprite.h"
+#include "engine/platform/TextInput.h"
 #include "engine/platform/Window.h"
 #include "game/app/CGameHarness.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/app/IGameBuilder.h"
 #include "game/app/IStoryScene.h"
-#include "game/app/InputMethod.h"
 #include "game/app/VoiceSpeaker.h"
 
 namespace {
@@ -234,14 +234,18 @@ void CGameApp::GetClientSize(int32_t& width, int32_t& height)
     height = bottom - top;
 }
 
-CGameSoundChannel* CGameApp::GetChannel(int32_t index)
+CSoundChannel* CGameApp::GetChannel(int32_t index)
 {
     return index >= 0 && index < kChannelCount ? &m_Channels[index] : nullptr;
 }
 
 LRESULT CGameApp::OnMessage(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
-    if (message == WM_KEYDOWN && !_IsSaveLoadScene())
-        CloseInputMethod(hwnd);
+    if (message != WM_KEYDOWN || _IsSaveLoadScene())
+        return 0;
+    HIMC himc = platform::ImmGetContext(hwnd);
+    if (platform::ImmGetOpenStatus(himc))
+        platform::ImmSetOpenStatus(himc, false);
+    platform::ImmReleaseContext(hwnd, himc);
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "engine/framework/IMessageListener.h"
 #include "engine/graphics/CCrossFade.h"
 #include "engine/sound/CDirectSoundHolder.h"
+#include "engine/sound/CSoundChannel.h"
 #include "engine/system/CValueFile.h"
-#include "game/app/GameSoundChannel.h"
 
 #include <cstdint>
 #include <memory>
@@ -103,7 +103,7 @@ public:
     CFrameTimerEx& GetFrameTimer() { return m_FrameTimer; }
     CCrossFade& GetFader() { return m_Fader; }
     // Null for an index outside 0..11.
-    CGameSoundChannel* GetChannel(int32_t index);
+    CSoundChannel* GetChannel(int32_t index);
     IStoryScene* GetAdvScene() { return m_AdvScene.get(); }
     ISprite* GetBandImage() { return m_Band.get(); }
     CValueFile& GetGameStore() { return m_GameStore; }
@@ -126,7 +126,7 @@ private:
     std::unique_ptr<CGameSceneControl> m_SceneControl;
     CFrameTimerEx m_FrameTimer;
     CCrossFade m_Fader;
-    CGameSoundChannel m_Channels[kChannelCount];
+    CSoundChannel m_Channels[kChannelCount];
     // Settings percent last applied per channel; -1: never.
     int32_t m_LastVolumes[kChannelCount];
     std::unique_ptr<IStoryScene> m_AdvScene;

@@ -3,6 +3,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Icon.h"
 #include "engine/platform/InjectInput.h"
+#include "engine/platform/TextInput.h"
 #include "engine/platform/Window.h"
 #include "tests/support/TempDir.h"
 #include "tests/system/ScopedEnv.h"
@@ -23,7 +24,8 @@ LRESULT Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// A visible 800x600 frameless window of a class whose messages are recorded.
+// A visible 800x600 frameless window of a class whose messages are recorded,
+// its input method open so that typed text arrives.
 class InjectedInput : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,6 +37,9 @@ protected:
         hwnd = platform::CreateWindowEx(
             0, "TestInjectedInput", "input", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, 0, nullptr);
         ASSERT_NE(hwnd, nullptr);
+        HIMC himc = platform::ImmGetContext(hwnd);
+        ASSERT_TRUE(platform::ImmSetOpenStatus(himc, true));
+        platform::ImmReleaseContext(hwnd, himc);
         Pump();
         g_Messages.clear();
     }

@@ -1,5 +1,0 @@
-#include "game/app/InputMethod.h"
-
-void CloseInputMethod(HWND /*hwnd*/)
-{
-}

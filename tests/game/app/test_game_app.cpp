@@ -3,6 +3,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/TextEncoding.h"
 #include "engine/platform/TextInput.h"
+#include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/app/IStoryScene.h"
@@ -510,6 +511,52 @@ TEST(GameApp, StorySceneIsBuiltOnceAndKept)
     EXPECT_TRUE(kept);
     EXPECT_EQ(SceneIds(harness), (std::vector<int>{1, 21}));
     EXPECT_EQ(Requests(harness), (std::vector<std::string>{"Change 1@1", "CallKeep 21@2"}));
+}
+
+} // namespace
+
+namespace {
+
+// A fixed date holds for the whole run and only for it; the frame clock
+// moves by the frame waits alone, 16 or 17 ms a frame.
+TEST(GameRun, FixedDateAndFrameClock)
+{
+    GameFolder folder;
+    platform::LocalDateTime seen{};
+    std::vector<uint32_t> clock;
+    TestSceneRegistration scene(1, [&](TestScene& s) {
+        s.onMove = [&](TestScene&) {
+            platform::GetLocalDateTime(seen);
+            clock.push_back(platform::TimeGetTime());
+        };
+    });
+    CGameHarness harness(Frames(7));
+    ASSERT_EQ(RunGameHeadless(folder, harness, 1,
+                  [](CGameRunOptions& o) {
+                      o.fixedDate = true;
+                      o.date = platform::LocalDateTime{2024, 2, 29, 23, 59, 58};
+                  }),
+        0);
+    EXPECT_EQ(seen.year, 2024);
+    EXPECT_EQ(seen.month, 2);
+    EXPECT_EQ(seen.day, 29);
+    EXPECT_EQ(seen.hour, 23);
+    EXPECT_EQ(seen.minute, 59);
+    EXPECT_EQ(seen.second, 58);
+    ASSERT_EQ(clock.size(), 7u);
+    uint32_t total = 0;
+    for (size_t i = 1; i < clock.size(); ++i) {
+        const uint32_t step = clock[i] - clock[i - 1];
+        EXPECT_TRUE(step == 16 || step == 17) << i << ": " << step;
+        total += step;
+    }
+    // Six frames of 1/60 s, the ms rounded from where the timer stands.
+    EXPECT_GE(total, 99u);
+    EXPECT_LE(total, 101u);
+
+    platform::LocalDateTime now{};
+    ASSERT_TRUE(platform::GetLocalDateTime(now));
+    EXPECT_FALSE(now.year == 2024 && now.month == 2 && now.day == 29 && now.hour == 23 && now.minute == 59);
 }
 
 } // namespace

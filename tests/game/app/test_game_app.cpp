@@ -1,5 +1,6 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Icon.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/TextEncoding.h"
 #include "engine/platform/TextInput.h"
@@ -368,6 +369,16 @@ TEST(GameApp, ScreenModeFromAndIntoEntry0)
     const auto settings = folder.ReadSettings();
     ASSERT_TRUE(settings);
     EXPECT_EQ((*settings)[0], 0);
+
+    // A run that ends in full screen keeps it for the next start: the
+    // window leaves full screen only once the application is gone, and
+    // that last notice finds no application to write into.
+    GameFolder fullScreen;
+    CGameHarness second(Frames(5, {WindowEventAt(3, CInputEvent::Kind::Maximize)}));
+    ASSERT_EQ(RunGameHeadless(fullScreen, second), 0);
+    const auto kept = fullScreen.ReadSettings();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ((*kept)[0], 32);
 }
 
 // While the window is inactive no scene moves or draws, but messages are
@@ -557,6 +568,34 @@ TEST(GameRun, FixedDateAndFrameClock)
     platform::LocalDateTime now{};
     ASSERT_TRUE(platform::GetLocalDateTime(now));
     EXPECT_FALSE(now.year == 2024 && now.month == 2 && now.day == 29 && now.hour == 23 && now.minute == 59);
+}
+
+} // namespace
+
+namespace {
+
+// The game window: the framework's style with the maximise box (the
+// full-screen switch), and the game's own icon.
+TEST(GameWindow, StyleAndIcon)
+{
+    GameFolder folder;
+    uint32_t style = 0;
+    std::string icon;
+    int32_t width = 0, height = 0;
+    TestSceneRegistration scene(1, [&](TestScene& s) {
+        s.onInit = [&](TestScene& t) {
+            style = platform::GetWindowStyle(t.App().GetHWnd());
+            icon = platform::GetWindowIconName(t.App().GetHWnd());
+            t.App().GetClientSize(width, height);
+        };
+    });
+    CGameHarness harness(Frames(1));
+    ASSERT_EQ(RunGameHeadless(folder, harness), 0);
+    const uint32_t expect = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    EXPECT_EQ(style & expect, expect);
+    EXPECT_EQ(icon, "ID_ICON");
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
 }
 
 } // namespace

@@ -19,9 +19,13 @@
 
 namespace {
 
-// The frame clock's first reading: the same in every headless run, so that
-// what is seeded from the clock repeats.
+// The frame clock's first reading: the same in the first headless run of a
+// process (the program's only one), so that what is seeded from the clock
+// repeats. Later runs in the same process (tests) start past where the
+// last one stopped, so that time never goes back for what the platform
+// keeps from one run to the next.
 constexpr uint32_t kFrameClockStart = 100000;
+uint32_t g_NextFrameClockStart = kFrameClockStart;
 
 class FixedLocalClock : public platform::ILocalClock {
 public:
@@ -78,7 +82,7 @@ int RunGame(const CGameRunOptions& options, IGameBuilder& builder, CGameHarness&
 
     std::unique_ptr<CFrameClock> clock;
     if (options.headless && !options.realtime) {
-        clock = std::make_unique<CFrameClock>(kFrameClockStart);
+        clock = std::make_unique<CFrameClock>(g_NextFrameClockStart);
         harness.SetClock(clock.get());
     }
     std::unique_ptr<FixedLocalClock> date;
@@ -129,5 +133,7 @@ int RunGame(const CGameRunOptions& options, IGameBuilder& builder, CGameHarness&
     if (date)
         platform::SetLocalClock(previousDate);
     harness.SetClock(nullptr);
+    if (clock)
+        g_NextFrameClockStart = clock->Now() + 1000;
     return status;
 }

@@ -72,10 +72,10 @@ private:
 };
 
 // Runs the game headless in the folder, starting at startScene, with the
-// harness given; the current directory comes back afterwards. The exit
-// status of RunGame.
+// harness given and the game's builder unless another is given; the current
+// directory comes back afterwards. The exit status of RunGame.
 inline int RunGameHeadless(const GameFolder& folder, CGameHarness& harness, int32_t startScene = 1,
-    const std::function<void(CGameRunOptions&)>& adjust = nullptr)
+    const std::function<void(CGameRunOptions&)>& adjust = nullptr, IGameBuilder* builder = nullptr)
 {
     const std::filesystem::path cwd = std::filesystem::current_path();
     CGameRunOptions options;
@@ -85,8 +85,8 @@ inline int RunGameHeadless(const GameFolder& folder, CGameHarness& harness, int3
     options.startScene = startScene;
     if (adjust)
         adjust(options);
-    CGameBuilder builder;
-    const int status = RunGame(options, builder, harness);
+    CGameBuilder gameBuilder;
+    const int status = RunGame(options, builder ? *builder : gameBuilder, harness);
     std::filesystem::current_path(cwd);
     return status;
 }

@@ -151,6 +151,7 @@ protected:
         const int status =
             RunGameHeadless(m_Folder, harness, kScene, [realtime](CGameRunOptions& o) { o.realtime = realtime; });
         EXPECT_EQ(status, kExitNormal);
+        EXPECT_NE(harness.GetEnd(), "second-instance") << "another run of this test program holds the game's guard";
         EXPECT_TRUE(ran) << "the test scene never moved";
     }
 
@@ -748,6 +749,53 @@ TEST_F(StorySoundTest, FadeOutAllFadesEveryChannelToSilenceAndStopAllSilencesAtO
     // Silent within a device period of StopAll.
     EXPECT_GE(runs[1].first, restartedAt * kPeriod);
     EXPECT_LE(runs[1].last, (stoppedAt + 2) * kPeriod);
+}
+
+// A story scene owning a control, as the story scene hands it to the
+// application.
+class SoundStory : public IStoryScene {
+public:
+    void BuildParts() override { sound = std::make_unique<CAdvSoundControl>(*m_Owner); }
+    IStorySoundControl* GetSoundControl() override { return sound.get(); }
+    std::unique_ptr<CAdvSoundControl> sound;
+};
+
+class SoundStoryBuilder : public CGameBuilder {
+public:
+    IStoryScene* CreateStoryScene(CGameApp&) override { return story = new SoundStory; }
+    SoundStory* story = nullptr; // owned by the application
+};
+
+// Settings entries 6, 7 and 8 are the group volumes from the start, and
+// again when the settings are applied anew.
+TEST_F(StorySoundTest, TheApplicationsSettingsAreTheGroupVolumes)
+{
+    m_Folder.WriteSettings({{6, 80}, {7, 60}, {8, 90}});
+    SoundStoryBuilder builder;
+    std::vector<int32_t> levels;
+    TestSceneRegistration registration(kScene, [&](TestScene& scene) {
+        scene.onMove = [&](TestScene& self) {
+            if (!levels.empty())
+                return;
+            CAdvSoundControl& sound = *builder.story->sound;
+            for (int32_t n : {0, 10, 20}) {
+                ASSERT_TRUE(sound.SetFile(n, n == 0 ? kBgm : n == 10 ? kSe : kVoice));
+                sound.SetVolume(n, 50);
+                sound.Play(n, 0);
+                levels.push_back(sound.GetChannel(n)->GetVolumeLevel());
+            }
+            self.App().GetSettings().Value(7) = 20;
+            self.App().ApplySettings();
+            for (int32_t n : {0, 10, 20})
+                levels.push_back(sound.GetChannel(n)->GetVolumeLevel());
+            self.App().Quit();
+        };
+    });
+    CGameHarness harness(::Frames(kFrameBound));
+    ASSERT_EQ(RunGameHeadless(
+                  m_Folder, harness, kScene, [](CGameRunOptions& o) { o.realtime = true; }, &builder),
+        kExitNormal);
+    EXPECT_EQ(levels, (std::vector<int32_t>{400, 300, 450, 400, 100, 450}));
 }
 
 TEST_F(StorySoundTest, DestroyingTheControlWhileFadesAndRepeatsRunLeavesNoTimer)

@@ -10,11 +10,11 @@
 #include "engine/sound/CDirectSound.h"
 #include "engine/sound/CDirectSoundManager.h"
 #include "game/story/CAdvSoundControl.h"
-#include "game/story/StoryVariables.h"
 #include "tests/sound/SoundFiles.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/GameRun.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -132,7 +132,7 @@ protected:
 
     // Runs body once from the test scene's first Move, with a control made
     // for it, then ends the run.
-    void RunStory(const std::function<void(Story&)>& body, bool realtime = true)
+    void RunStory(const std::function<void(Story&)>& body)
     {
         bool ran = false;
         TestSceneRegistration registration(kScene, [&](TestScene& scene) {
@@ -148,8 +148,7 @@ protected:
             };
         });
         CGameHarness harness(::Frames(kFrameBound));
-        const int status =
-            RunGameHeadless(m_Folder, harness, kScene, [realtime](CGameRunOptions& o) { o.realtime = realtime; });
+        const int status = RunGameHeadless(m_Folder, harness, kScene, [](CGameRunOptions& o) { o.realtime = true; });
         EXPECT_EQ(status, kExitNormal);
         EXPECT_NE(harness.GetEnd(), "second-instance") << "another run of this test program holds the game's guard";
         EXPECT_TRUE(ran) << "the test scene never moved";
@@ -197,8 +196,6 @@ protected:
     GameFolder m_Folder{"storysound"};
     AudioDriver m_Disk{"disk", (m_Folder / "audio.raw").string()};
 };
-
-// ---------------------------------------------------------------------------
 
 TEST(StorySoundLevel, IsPercentTimesGroupVolumeInIntegerStepsHeldToTheChannelsRange)
 {
@@ -267,7 +264,7 @@ TEST_F(StorySoundTest, AGroupVolumeReappliesItsOwnChannelsOnlyWhenItChanges)
 
         sound.FadeVolume(0, 100, 3000); // 400 to 800
         sound.SetBgmVolume(80);
-        EXPECT_TRUE(WaitFor([&] { return s.Channel(0).GetVolumeLevel() >= 450; })) << "the fade stopped";
+        EXPECT_TRUE(WaitFor([&] { return s.Channel(0).GetVolumeLevel() >= 450; })) << "the fade did not run on";
 
         sound.SetBgmVolume(50);
         EXPECT_EQ(s.Channel(0).GetVolumeLevel(), 500);
@@ -284,7 +281,7 @@ TEST_F(StorySoundTest, AGroupVolumeReappliesItsOwnChannelsOnlyWhenItChanges)
 }
 
 // Each case starts from a cleared store and a new control, every group at
-// 100, files loaded on channels 0-5, 12, 25; the books not listed stay 0 or
+// 100, files loaded on channels 0-5, 12, 13 and 25; the books not listed stay 0 or
 // empty (the file names set up are listed in every case).
 TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
 {
@@ -507,7 +504,7 @@ TEST_F(StorySoundTest, AChannelOutsideTheRangeChangesNothing)
 
         struct Operation {
             const char* name;
-            std::function<bool(CAdvSoundControl&, int32_t)> run; // false: it reported true
+            std::function<bool(CAdvSoundControl&, int32_t)> run; // true unless it reported true
         };
         const Operation operations[] = {
             {"SetFile", [](CAdvSoundControl& c, int32_t n) { return !c.SetFile(n, kBgm); }},
@@ -660,10 +657,12 @@ TEST_F(StorySoundTest, RestoreFadesTheSavedLoopsInAgainAndTakesEveryChannelsBook
 
 TEST_F(StorySoundTest, AVoiceAtTheSpeakersVolumeIsHeardOnceAndASecondPlayRestartsIt)
 {
+    // Voice volume 90, the speaker ("kon") at 55.
+    m_Folder.WriteSettings({{8, 90}, {10, 55}});
     uint64_t firstAt = 0, secondAt = 0;
     RunStory([&](Story& s) {
         CAdvSoundControl& sound = *s.sound;
-        // Voice volume 90 scaled by the speaker's 55.
+        ASSERT_EQ(s.app.GetVoiceVolume(kVoice), 49);
         sound.SetVoiceVolume(49);
         ASSERT_TRUE(sound.SetFile(20, kVoice));
         sound.SetVolume(20, 100);

@@ -1,5 +1,5 @@
 #include "engine/graphics/CImageFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempDirTest.h"
 #include "tools/datagen/ImageWriter.h"
 #include "tools/datagen/OggEncoder.h"
 #include "tools/datagen/PictureMaker.h"

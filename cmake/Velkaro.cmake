@@ -94,20 +94,27 @@ if(VELKARO_SANITIZE)
   list(APPEND VELKARO_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
 endif()
 
-# velkaro_test(NAME DEPS...): one GoogleTest binary from every .cpp in the
-# calling folder, its cases registered with CTest.
+# velkaro_test(NAME DEPS... [RESOURCE_LOCK LOCK]): one GoogleTest binary from
+# every .cpp in the calling folder, its cases registered with CTest; with
+# RESOURCE_LOCK no two of its cases, nor any other case holding LOCK, run at
+# the same time.
 function(velkaro_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCE_LOCK" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VELKARO_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${VELKARO_TEST_ENVIRONMENT}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(arg_RESOURCE_LOCK)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # For every library with sources, a program that links all of its objects and

@@ -212,6 +212,7 @@ AudioMixer::AudioMixer(bool open) : m_Open(open)
 AudioMixer::~AudioMixer()
 {
     std::lock_guard<std::mutex> lifetime(LifetimeLock());
+    m_Open = false;
     DetachAllLocked();
 }
 
@@ -269,6 +270,9 @@ int32_t AudioMixer::CreateSoundBuffer(const DSBUFFERDESC* desc, AudioBuffer** bu
     *buffer = nullptr;
     if (!desc || desc->dwSize != DSBUFFERDESC_SIZE)
         return DSERR_INVALIDPARAM;
+    // Under the lifetime lock, so that a mixer closing meanwhile either cuts
+    // the new buffer loose with the others or refuses it.
+    std::lock_guard<std::mutex> lifetime(LifetimeLock());
     if (!m_Open)
         return DSERR_UNINITIALIZED;
     WAVEFORMATEX format{};

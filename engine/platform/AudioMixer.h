@@ -67,8 +67,8 @@ protected:
     // Cuts every buffer loose (they fail from then on). Called with the
     // lifetime lock held; no Pull may run.
     void DetachAllLocked();
-    // The lifetime lock: held while buffers are cut loose or deleted, and
-    // while the output format changes.
+    // The lifetime lock: held while buffers are made, cut loose or deleted,
+    // and while the output format changes.
     static std::mutex& LifetimeLock();
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/framework/CThread.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/AudioBuffer.h"
 #include "engine/sound/CDirectSound.h"
 #include "engine/sound/CDirectSoundHolder.h"
 #include "engine/sound/CDirectSoundManager.h"
@@ -9,6 +10,10 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -108,4 +113,65 @@ TEST(SoundThreads, ApplicationTimerWriterAndAudioThreadShareADevice)
         EXPECT_TRUE(stream.Stop());
         EXPECT_TRUE(effect.Stop());
     });
+}
+
+// Buffers made on one thread while their mixer, a device or a headless one,
+// is destroyed on another: each one made is cut loose with the rest, none is
+// left pointing at the mixer, and creation is refused from the moment it
+// closes (run under ThreadSanitizer in CI). The mixer's storage outlives it,
+// so that the creating thread's last call comes after the destruction.
+TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
+{
+    AudioDriver disk("disk", "/dev/null");
+    const WAVEFORMATEX format = Pcm(2, 44100, 16);
+    const DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_CTRLVOLUME, 4096, 0, &format};
+    struct Case {
+        const char* name;
+        bool device;
+        int rounds;
+    } cases[] = {{"device", true, 12}, {"headless mixer", false, 100}};
+    for (const Case& c : cases) {
+        for (int round = 0; round < c.rounds; ++round) {
+            std::optional<platform::AudioDevice> device;
+            std::optional<platform::AudioMixer> headless;
+            platform::AudioMixer* mixer = nullptr;
+            if (c.device) {
+                device.emplace();
+                ASSERT_EQ(device->Initialize(), DS_OK) << c.name;
+                mixer = &*device;
+            } else {
+                headless.emplace(format, 1024);
+                mixer = &*headless;
+            }
+            std::atomic<int> made{0};
+            std::atomic<bool> destroyed{false};
+            std::atomic<bool> finished{false};
+            std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
+            int32_t last = DS_OK;
+            std::thread maker([&] {
+                // One call at most once the mixer is known to be gone.
+                for (bool after = false; !after;) {
+                    after = destroyed;
+                    platform::AudioBuffer* buffer = nullptr;
+                    last = mixer->CreateSoundBuffer(&desc, &buffer);
+                    if (last != DS_OK)
+                        break;
+                    buffers.emplace_back(buffer);
+                    ++made;
+                }
+                finished = true;
+            });
+            EXPECT_TRUE(WaitFor([&] { return made >= 1 + round % 8 || finished; })) << c.name;
+            device.reset();
+            headless.reset();
+            destroyed = true;
+            maker.join();
+            EXPECT_EQ(last, DSERR_UNINITIALIZED) << c.name << ", round " << round;
+            for (size_t i = 0; i < buffers.size(); ++i) {
+                uint32_t status = 0;
+                EXPECT_EQ(buffers[i]->GetStatus(&status), DSERR_NODRIVER)
+                    << c.name << ", round " << round << ", buffer " << i;
+            }
+        }
+    }
 }

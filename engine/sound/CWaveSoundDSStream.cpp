@@ -11,7 +11,6 @@ namespace {
 
 // Losses of the ring a run survives; the next one ends it.
 constexpr int kMaxAttempts = 5;
-constexpr uint32_t kRefillMs = 50;
 constexpr uint32_t kDrainMs = 10;
 constexpr uint32_t kPlayingBits = DSBSTATUS_PLAYING | DSBSTATUS_LOOPING;
 
@@ -344,7 +343,7 @@ CWaveSoundDSStream::Next CWaveSoundDSStream::_Start(uint32_t& write, int& attemp
 CWaveSoundDSStream::Next CWaveSoundDSStream::_Refill(uint32_t& write, int& attempts)
 {
     for (;;) {
-        Sleep(kRefillMs);
+        Sleep(m_RefillMs);
         if (!IsRunning())
             return Next::End;
         CCriticalLock lock(m_StreamLock);

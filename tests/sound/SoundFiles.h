@@ -189,6 +189,42 @@ inline std::vector<uint8_t> EncodeOgg(uint16_t channels, uint32_t rate, const st
     return out;
 }
 
+// The pages of an Ogg file laid end to end: where each starts, its size in
+// bytes (header and body) and its granule position.
+struct OggPage {
+    size_t offset;
+    size_t size;
+    int64_t granule;
+};
+
+inline std::vector<OggPage> OggPages(const std::vector<uint8_t>& file)
+{
+    std::vector<OggPage> pages;
+    for (size_t at = 0; at + 27 <= file.size() && std::memcmp(&file[at], "OggS", 4) == 0;) {
+        const size_t segments = file[at + 26];
+        size_t size = 27 + segments;
+        for (size_t i = 0; i < segments && at + 27 + i < file.size(); ++i)
+            size += file[at + 27 + i];
+        if (at + size > file.size())
+            break;
+        int64_t granule = 0;
+        std::memcpy(&granule, &file[at + 6], 8);
+        pages.push_back({at, size, granule});
+        at += size;
+    }
+    return pages;
+}
+
+// Sets the checksum of every page again, after its bytes were changed.
+inline void FixOggChecksums(std::vector<uint8_t>& file)
+{
+    for (const OggPage& p : OggPages(file)) {
+        const long header = 27 + file[p.offset + 26];
+        ogg_page page{&file[p.offset], header, &file[p.offset + header], long(p.size) - header};
+        ogg_page_checksum_set(&page);
+    }
+}
+
 // The test files, each made once per process: "ogg" or "wav", channels, rate
 // and length in frames; a chirp.
 inline const std::vector<uint8_t>& TestFile(const std::string& kind, uint16_t channels, uint32_t rate, uint32_t frames)

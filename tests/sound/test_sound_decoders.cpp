@@ -351,3 +351,74 @@ TEST_F(SoundDecoderTest, MissingFilesAndClosedDecodersAnswerNeutrally)
     EXPECT_EQ(file.GetFormat(), nullptr);
     EXPECT_EQ(file.Read(buffer, 16, true, &ended), 0u);
 }
+
+// A page missing in the middle is a hole in the stream: a Read goes on past
+// it, to the end or round again.
+TEST_F(SoundDecoderTest, OggReadGoesOnPastAMissingPage)
+{
+    const uint32_t frames = 44100 * 3;
+    const std::vector<uint8_t>& good = TestFile("ogg", 2, 44100, frames);
+    const std::vector<OggPage> pages = OggPages(good);
+    // The headers take the first pages; drop an audio page near a third in.
+    size_t drop = 0;
+    while (drop < pages.size() && (pages[drop].granule <= 0 || pages[drop].offset < good.size() / 3))
+        ++drop;
+    ASSERT_LT(drop + 1, pages.size());
+    const int64_t lost = pages[drop].granule - pages[drop - 1].granule;
+    std::vector<uint8_t> holed(good.begin(), good.begin() + pages[drop].offset);
+    holed.insert(holed.end(), good.begin() + pages[drop].offset + pages[drop].size, good.end());
+
+    CSoundFile file;
+    ASSERT_TRUE(file.Open(Write("holed.ogg", holed)));
+    std::vector<uint8_t> out(size_t(frames) * 4);
+    bool ended = false;
+    const uint32_t got = file.Read(out.data(), static_cast<uint32_t>(out.size()), false, &ended);
+    EXPECT_TRUE(ended);
+    EXPECT_LT(got, out.size());
+    // All but the lost page and the block its neighbour needs.
+    EXPECT_GE(got, (int64_t(frames) - lost - 2048) * 4) << lost << " frames lost";
+    EXPECT_EQ(got % 4, 0u);
+    EXPECT_EQ(file.Read(out.data(), static_cast<uint32_t>(out.size()), true, &ended), out.size());
+    EXPECT_FALSE(ended);
+}
+
+// Every sound packet marked as a header: the pages give the stream a
+// length, so it opens and seeks, but nothing decodes. A looping Read that
+// comes round to the start having delivered nothing ends instead of going
+// round for ever.
+TEST_F(SoundDecoderTest, OggLoopingReadOfNothingEnds)
+{
+    std::vector<uint8_t> file = TestFile("ogg", 2, 44100, 44100 * 10);
+    int marked = 0;
+    for (const OggPage& page : OggPages(file)) {
+        if (page.granule <= 0)
+            continue;
+        // Packets start where the page does (unless it goes on from the last
+        // page) and after each lacing value below 255.
+        const size_t segments = file[page.offset + 26];
+        size_t body = page.offset + 27 + segments;
+        bool starts = !(file[page.offset + 5] & 1);
+        for (size_t i = 0; i < segments; ++i) {
+            const uint8_t lacing = file[page.offset + 27 + i];
+            if (starts && lacing > 0) {
+                file[body] |= 1;
+                ++marked;
+            }
+            starts = lacing < 255;
+            body += lacing;
+        }
+    }
+    ASSERT_GT(marked, 0);
+    FixOggChecksums(file);
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(Write("nothing.ogg", file)));
+    ASSERT_GT(decoder.GetLength(), 0);
+    ASSERT_TRUE(decoder.Seek(0));
+    std::vector<uint8_t> out(4096);
+    bool ended = false;
+    uint32_t got = 1;
+    FinishesWithin(std::chrono::seconds(10), "a looping Read of nothing",
+        [&] { got = decoder.Read(out.data(), static_cast<uint32_t>(out.size()), true, &ended); });
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(ended);
+}

@@ -128,21 +128,6 @@ std::vector<std::vector<uint8_t>> Packets(const std::vector<uint8_t>& file, size
     return packets;
 }
 
-// Sets the checksum of every page of the file again.
-void FixChecksums(std::vector<uint8_t>& file)
-{
-    for (size_t at = 0; at + 27 <= file.size();) {
-        ASSERT_EQ(std::memcmp(&file[at], "OggS", 4), 0) << "no page at " << at;
-        const size_t segments = file[at + 26];
-        size_t body = 0;
-        for (size_t i = 0; i < segments; ++i)
-            body += file[at + 27 + i];
-        ogg_page page{&file[at], long(27 + segments), &file[at + 27 + segments], long(body)};
-        ogg_page_checksum_set(&page);
-        at += 27 + segments + body;
-    }
-}
-
 } // namespace
 
 TEST(VorbisHeaderCheck, CodebooksMustFillTheCodeSpace)
@@ -224,7 +209,7 @@ TEST(VorbisHeaderCheck, FileWithAnIncompleteCodebookIsRefused)
         const size_t b = at + i;
         packet[b / 8] = static_cast<uint8_t>((packet[b / 8] & ~(1u << (b % 8))) | (((changed >> i) & 1) << (b % 8)));
     }
-    FixChecksums(broken);
+    FixOggChecksums(broken);
     const std::vector<std::vector<uint8_t>> brokenPackets = Packets(broken, 3);
     ASSERT_EQ(brokenPackets.size(), 3u);
     EXPECT_FALSE(CheckVorbisCodebooks(brokenPackets[2].data(), brokenPackets[2].size()));

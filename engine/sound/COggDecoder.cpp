@@ -92,14 +92,27 @@ bool COggDecoder::Open(const std::string& path)
 
 bool COggDecoder::_CheckHeaders()
 {
-    const OggVorbis_File& state = *m_State;
-    for (int link = 0; link < state.links; ++link) {
-        if (!CheckVorbisHeaders(*m_File, state.offsets[link], state.dataoffsets[link], state.serialnos[link]))
+    OggVorbis_File* state = m_State.get();
+    const long links = ov_streams(state);
+    const vorbis_info* first = ov_info(state, 0);
+    if (links < 1 || !first)
+        return false;
+    // The links lie end to end from the start of the file.
+    int64_t begin = 0;
+    for (long link = 0; link < links; ++link) {
+        // One format for the whole file: its samples go to one buffer.
+        const vorbis_info* info = ov_info(state, static_cast<int>(link));
+        if (!info || info->channels != first->channels || info->rate != first->rate)
             return false;
+        const int64_t bytes = ov_raw_total(state, static_cast<int>(link));
+        if (bytes <= 0 ||
+            !CheckVorbisHeaders(*m_File, begin, begin + bytes, ov_serialnumber(state, static_cast<int>(link))))
+            return false;
+        begin += bytes;
     }
     // Back where vorbisfile left the file.
-    return state.offset >= 0 && state.offset <= std::numeric_limits<int32_t>::max() &&
-        m_File->Seek(static_cast<int32_t>(state.offset), 0);
+    const int64_t at = ov_raw_tell(state);
+    return at >= 0 && at <= std::numeric_limits<int32_t>::max() && m_File->Seek(static_cast<int32_t>(at), 0);
 }
 
 void COggDecoder::Close()

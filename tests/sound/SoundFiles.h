@@ -11,6 +11,7 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <future>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -223,6 +225,47 @@ inline void FixOggChecksums(std::vector<uint8_t>& file)
         ogg_page page{&file[p.offset], header, &file[p.offset + header], long(p.size) - header};
         ogg_page_checksum_set(&page);
     }
+}
+
+// The Ogg Vorbis file with the first codeword length of its first codebook
+// made one longer (one shorter when it is the longest, 32) and its pages'
+// checksums set again: that codebook no longer fills its code space. Empty
+// when the first codebook does not list its lengths one by one, or when the
+// bits to change do not lie in one page.
+inline std::vector<uint8_t> WithIncompleteCodebook(std::vector<uint8_t> file)
+{
+    static const uint8_t kSetup[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto found = std::search(file.begin(), file.end(), std::begin(kSetup), std::end(kSetup));
+    const size_t start = static_cast<size_t>(found - file.begin());
+    size_t pageEnd = 0;
+    for (const OggPage& page : OggPages(file)) {
+        if (page.offset <= start && start < page.offset + page.size)
+            pageEnd = page.offset + page.size;
+    }
+    auto bit = [&](size_t at) { return start + at / 8 < pageEnd ? (file[start + at / 8] >> (at % 8)) & 1 : -1; };
+    // The first book starts at bit 64: sync, dimensions and entries, then
+    // the ordered and sparse flags at 128 and 129.
+    if (bit(128) != 0 || bit(129) < 0)
+        return {};
+    size_t at = 130;
+    if (bit(129) == 1) {
+        while (bit(at) == 0)
+            ++at;
+        ++at;
+    }
+    if (bit(at + 4) < 0)
+        return {};
+    int length = 0;
+    for (int i = 0; i < 5; ++i)
+        length |= bit(at + i) << i;
+    const int changed = length < 31 ? length + 1 : length - 1;
+    for (int i = 0; i < 5; ++i) {
+        uint8_t& byte = file[start + (at + i) / 8];
+        const unsigned mask = 1u << ((at + i) % 8);
+        byte = static_cast<uint8_t>(((changed >> i) & 1) ? byte | mask : byte & ~mask);
+    }
+    FixOggChecksums(file);
+    return file;
 }
 
 // The test files, each made once per process: "ogg" or "wav", channels, rate

@@ -422,3 +422,54 @@ TEST_F(SoundDecoderTest, OggLoopingReadOfNothingEnds)
     EXPECT_EQ(got, 0u);
     EXPECT_TRUE(ended);
 }
+
+namespace {
+
+// The file with every page given the serial number.
+std::vector<uint8_t> WithSerial(std::vector<uint8_t> file, uint32_t serial)
+{
+    for (const OggPage& page : OggPages(file)) {
+        for (int i = 0; i < 4; ++i)
+            file[page.offset + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+    }
+    FixOggChecksums(file);
+    return file;
+}
+
+} // namespace
+
+// Chained files (links end to end, each of its own serial number) open when
+// every link has the first one's channels and rate (and sound codebooks),
+// and decode link after link; a link in another format is refused.
+TEST_F(SoundDecoderTest, ChainedOggOpensOnlyInOneFormat)
+{
+    const std::vector<uint8_t>& first = TestFile("ogg", 2, 44100, 22050);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> second;
+        bool opens;
+    } cases[] = {
+        {"same format", TestFile("ogg", 2, 44100, 44100), true},
+        {"mono", TestFile("ogg", 1, 44100, 44100), false},
+        {"another rate", TestFile("ogg", 2, 22050, 22050), false},
+        {"an incomplete codebook", WithIncompleteCodebook(TestFile("ogg", 2, 44100, 44100)), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> chained = first;
+        const std::vector<uint8_t> second = WithSerial(c.second, 0x1234567);
+        chained.insert(chained.end(), second.begin(), second.end());
+        COggDecoder decoder;
+        ASSERT_EQ(decoder.Open(Write("chained.ogg", chained)), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(decoder.GetFormat(), nullptr) << c.name;
+            continue;
+        }
+        EXPECT_EQ(decoder.GetLength(), 1500) << c.name;
+        std::vector<uint8_t> all = DecodeAll(Write("first.ogg", first));
+        const std::vector<uint8_t> rest = DecodeAll(Write("second.ogg", second));
+        all.insert(all.end(), rest.begin(), rest.end());
+        bool ended = false;
+        EXPECT_EQ(ReadSome(decoder, static_cast<uint32_t>(all.size()) + 4096, false, &ended), all) << c.name;
+        EXPECT_TRUE(ended) << c.name;
+    }
+}

@@ -183,33 +183,8 @@ TEST(VorbisHeaderCheck, FileWithAnIncompleteCodebookIsRefused)
     const std::vector<uint8_t>& setup = packets[2];
     ASSERT_TRUE(CheckVorbisCodebooks(setup.data(), setup.size()));
 
-    // The first book starts at bit 64: sync, dimensions, entries, then the
-    // ordered and sparse flags at 128 and 129.
-    auto bit = [&](size_t at) { return (setup[at / 8] >> (at % 8)) & 1; };
-    ASSERT_EQ(bit(128), 0) << "the encoder's first book lists its lengths";
-    const bool sparse = bit(129);
-    size_t at = 130;
-    if (sparse) {
-        while (!bit(at))
-            ++at;
-        ++at;
-    }
-    // The first length written: one longer, or one shorter when it is the
-    // longest there is.
-    int length = 0;
-    for (int i = 0; i < 5; ++i)
-        length |= bit(at + i) << i;
-    const int changed = length < 31 ? length + 1 : length - 1;
-
-    std::vector<uint8_t> broken = good;
-    const uint8_t* found = static_cast<const uint8_t*>(memmem(broken.data(), broken.size(), setup.data(), 32));
-    ASSERT_NE(found, nullptr) << "the setup packet's start lies across pages";
-    uint8_t* packet = broken.data() + (found - broken.data());
-    for (int i = 0; i < 5; ++i) {
-        const size_t b = at + i;
-        packet[b / 8] = static_cast<uint8_t>((packet[b / 8] & ~(1u << (b % 8))) | (((changed >> i) & 1) << (b % 8)));
-    }
-    FixOggChecksums(broken);
+    const std::vector<uint8_t> broken = WithIncompleteCodebook(good);
+    ASSERT_FALSE(broken.empty());
     const std::vector<std::vector<uint8_t>> brokenPackets = Packets(broken, 3);
     ASSERT_EQ(brokenPackets.size(), 3u);
     EXPECT_FALSE(CheckVorbisCodebooks(brokenPackets[2].data(), brokenPackets[2].size()));

@@ -79,7 +79,7 @@ bool COggDecoder::Open(const std::string& path)
         Close();
         return false;
     }
-    m_Format.wFormatTag = WAVE_FORMAT_PCM;
+    m_Format.wFormatTag = platform::kFormatTagPcm;
     m_Format.nChannels = static_cast<uint16_t>(info->channels);
     m_Format.nSamplesPerSec = static_cast<uint32_t>(info->rate);
     m_Format.nAvgBytesPerSec = static_cast<uint32_t>(perSecond);

@@ -38,7 +38,7 @@ bool CWaveSoundDSStream::Load(const std::string& path)
     const WAVEFORMATEX& format = *m_Decoder.GetFormat();
     const uint32_t frame = format.nBlockAlign ? format.nBlockAlign : 1;
     const uint64_t ring = 2 * uint64_t(format.nAvgBytesPerSec);
-    if (ring == 0 || ring > DSBSIZE_MAX || ring % frame != 0) {
+    if (ring == 0 || ring > platform::kAudioBufferBytesMax || ring % frame != 0) {
         m_Decoder.Close();
         return false;
     }

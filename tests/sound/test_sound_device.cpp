@@ -77,6 +77,12 @@ TEST(SoundDevice, OpensWithItsPrimaryFormat)
                     device.GetPrimaryBuffer()->GetBuffer()->GetFlags(), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME);
             }
             EXPECT_TRUE(device.SetCooperativeLevel(DSSCL_PRIORITY)) << c.name;
+            EXPECT_TRUE(device.SetCooperativeLevel(DSSCL_NORMAL)) << c.name;
+            // Only those two levels, and only for a window.
+            platform::AudioDevice& output = *device.GetDirectSound();
+            EXPECT_EQ(output.SetCooperativeLevel(TestWindow(), 0), platform::kAudioBadParameter) << c.name;
+            EXPECT_EQ(output.SetCooperativeLevel(TestWindow(), 3), platform::kAudioBadParameter) << c.name;
+            EXPECT_EQ(output.SetCooperativeLevel(nullptr, DSSCL_NORMAL), platform::kAudioBadParameter) << c.name;
         }
         EXPECT_EQ(platform::GetComCount(), comCount) << c.name;
     }

@@ -137,7 +137,7 @@ TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
             platform::AudioMixer* mixer = nullptr;
             if (c.device) {
                 device.emplace();
-                ASSERT_EQ(device->Initialize(), DS_OK) << c.name;
+                ASSERT_EQ(device->Initialize(), platform::kAudioOk) << c.name;
                 mixer = &*device;
             } else {
                 headless.emplace(format, 1024);
@@ -147,14 +147,14 @@ TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
             std::atomic<bool> destroyed{false};
             std::atomic<bool> finished{false};
             std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
-            int32_t last = DS_OK;
+            int32_t last = platform::kAudioOk;
             std::thread maker([&] {
                 // One call at most once the mixer is known to be gone.
                 for (bool after = false; !after;) {
                     after = destroyed;
                     platform::AudioBuffer* buffer = nullptr;
                     last = mixer->CreateSoundBuffer(&desc, &buffer);
-                    if (last != DS_OK)
+                    if (last != platform::kAudioOk)
                         break;
                     buffers.emplace_back(buffer);
                     ++made;
@@ -166,10 +166,10 @@ TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
             headless.reset();
             destroyed = true;
             maker.join();
-            EXPECT_EQ(last, DSERR_UNINITIALIZED) << c.name << ", round " << round;
+            EXPECT_EQ(last, platform::kAudioNotOpen) << c.name << ", round " << round;
             for (size_t i = 0; i < buffers.size(); ++i) {
                 uint32_t status = 0;
-                EXPECT_EQ(buffers[i]->GetStatus(&status), DSERR_NODRIVER)
+                EXPECT_EQ(buffers[i]->GetStatus(&status), platform::kAudioNoDevice)
                     << c.name << ", round " << round << ", buffer " << i;
             }
         }

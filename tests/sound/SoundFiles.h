@@ -227,6 +227,18 @@ inline void FixOggChecksums(std::vector<uint8_t>& file)
     }
 }
 
+// The Ogg file with every page given the serial number (for a link of a
+// chain: each link has its own).
+inline std::vector<uint8_t> WithOggSerial(std::vector<uint8_t> file, uint32_t serial)
+{
+    for (const OggPage& page : OggPages(file)) {
+        for (int i = 0; i < 4; ++i)
+            file[page.offset + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+    }
+    FixOggChecksums(file);
+    return file;
+}
+
 // The Ogg Vorbis file with the first codeword length of its first codebook
 // made one longer (one shorter when it is the longest, 32) and its pages'
 // checksums set again: that codebook no longer fills its code space. Empty

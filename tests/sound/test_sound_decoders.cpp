@@ -423,21 +423,6 @@ TEST_F(SoundDecoderTest, OggLoopingReadOfNothingEnds)
     EXPECT_TRUE(ended);
 }
 
-namespace {
-
-// The file with every page given the serial number.
-std::vector<uint8_t> WithSerial(std::vector<uint8_t> file, uint32_t serial)
-{
-    for (const OggPage& page : OggPages(file)) {
-        for (int i = 0; i < 4; ++i)
-            file[page.offset + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
-    }
-    FixOggChecksums(file);
-    return file;
-}
-
-} // namespace
-
 // Chained files (links end to end, each of its own serial number) open when
 // every link has the first one's channels and rate (and sound codebooks),
 // and decode link after link; a link in another format is refused.
@@ -456,7 +441,7 @@ TEST_F(SoundDecoderTest, ChainedOggOpensOnlyInOneFormat)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> chained = first;
-        const std::vector<uint8_t> second = WithSerial(c.second, 0x1234567);
+        const std::vector<uint8_t> second = WithOggSerial(c.second, 0x1234567);
         chained.insert(chained.end(), second.begin(), second.end());
         COggDecoder decoder;
         ASSERT_EQ(decoder.Open(Write("chained.ogg", chained)), c.opens) << c.name;

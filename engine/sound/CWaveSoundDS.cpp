@@ -175,6 +175,10 @@ bool CWaveSoundDS::IsPlaying()
     uint32_t status = 0;
     int read = m_Buffer->GetStatus(&status);
     if (read == -1) {
+        // After a restore the new buffer's status answers as any other: a
+        // sound that played plays again and reads true, a paused or stopped
+        // one reads false. Taking "the status reads again" alone as playing
+        // would report a paused sound as playing.
         if (!Restore() || !m_Buffer)
             return false;
         read = m_Buffer->GetStatus(&status);

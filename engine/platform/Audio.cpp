@@ -116,11 +116,11 @@ bool AudioDevice::_Open(const WAVEFORMATEX& format)
 {
     // The mixer's output is set before SDL's thread starts, which reads it.
     SetOutput(format, kPeriodFrames);
-    m_OpenChannels = format.nChannels;
+    m_OpenChannels = format.channels;
     SDL_AudioSpec want{};
-    want.freq = static_cast<int>(format.nSamplesPerSec);
+    want.freq = static_cast<int>(format.samplesPerSec);
     want.format = AUDIO_S16LSB;
-    want.channels = static_cast<Uint8>(format.nChannels);
+    want.channels = static_cast<Uint8>(format.channels);
     want.samples = kPeriodFrames;
     want.callback = &AudioDevice::_Callback;
     want.userdata = this;

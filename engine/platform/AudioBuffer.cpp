@@ -24,7 +24,7 @@ AudioBuffer::AudioBuffer(AudioMixer* mixer, uint32_t flags, const WAVEFORMATEX& 
       m_Primary(flags & DSBCAPS_PRIMARYBUFFER),
       m_Format(format),
       m_Size(bytes),
-      m_Frames(format.nBlockAlign ? bytes / format.nBlockAlign : 0),
+      m_Frames(format.blockAlign ? bytes / format.blockAlign : 0),
       m_Ring(new int16_t[(size_t(bytes) + 1) / 2]())
 {
 }
@@ -38,7 +38,7 @@ AudioBuffer::~AudioBuffer()
 
 uint32_t AudioBuffer::_PlaybackRate() const
 {
-    return m_Frequency != kAudioRateOriginal ? m_Frequency : m_Format.nSamplesPerSec;
+    return m_Frequency != kAudioRateOriginal ? m_Frequency : m_Format.samplesPerSec;
 }
 
 void AudioBuffer::_UpdateGains()
@@ -68,7 +68,7 @@ int32_t AudioBuffer::SetFormat(const WAVEFORMATEX* format)
     if (!IsOutputFormat(*format) || g_PrimaryFormatRefused)
         return kAudioBadFormat;
     WAVEFORMATEX current = mixer->GetOutputFormat();
-    if (std::memcmp(&current, format, sizeof current - sizeof current.cbSize) == 0)
+    if (std::memcmp(&current, format, sizeof current - sizeof current.extraBytes) == 0)
         return kAudioOk;
     return mixer->ChangeOutputFormat(*format);
 }
@@ -186,7 +186,7 @@ int32_t AudioBuffer::SetCurrentPosition(uint32_t offset)
         return kAudioWrongBuffer;
     if (offset >= m_Size)
         return kAudioBadParameter;
-    uint32_t frame = offset / m_Format.nBlockAlign;
+    uint32_t frame = offset / m_Format.blockAlign;
     m_Frame = frame < m_Frames ? frame : 0;
     m_Fraction = 0;
     return kAudioOk;
@@ -206,9 +206,9 @@ int32_t AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
         ahead = static_cast<uint32_t>(((period * _PlaybackRate() + rate - 1) / rate) % m_Frames);
     }
     if (play)
-        *play = m_Frame * m_Format.nBlockAlign;
+        *play = m_Frame * m_Format.blockAlign;
     if (write)
-        *write = static_cast<uint32_t>((m_Frame + uint64_t(ahead)) % m_Frames) * m_Format.nBlockAlign;
+        *write = static_cast<uint32_t>((m_Frame + uint64_t(ahead)) % m_Frames) * m_Format.blockAlign;
     return kAudioOk;
 }
 
@@ -348,8 +348,8 @@ void AudioBuffer::_MixInto(int32_t* sums, uint32_t frames, uint32_t outputRate)
     MixVoice voice{};
     voice.samples = m_Ring.get();
     voice.frames = m_Frames;
-    voice.channels = m_Format.nChannels;
-    voice.bits = m_Format.wBitsPerSample;
+    voice.channels = m_Format.channels;
+    voice.bits = m_Format.bitsPerSample;
     voice.step = (uint64_t(_PlaybackRate()) << 32) / outputRate;
     voice.gainLeft = m_GainLeft;
     voice.gainRight = m_GainRight;

@@ -136,13 +136,13 @@ namespace {
 
 bool IsPcm(const WAVEFORMATEX& f)
 {
-    if (f.wFormatTag != kFormatTagPcm || (f.wBitsPerSample != 8 && f.wBitsPerSample != 16))
+    if (f.formatTag != kFormatTagPcm || (f.bitsPerSample != 8 && f.bitsPerSample != 16))
         return false;
-    if (f.nChannels != 1 && f.nChannels != 2)
+    if (f.channels != 1 && f.channels != 2)
         return false;
-    if (f.nSamplesPerSec < kAudioRateMin || f.nSamplesPerSec > kAudioRateMax)
+    if (f.samplesPerSec < kAudioRateMin || f.samplesPerSec > kAudioRateMax)
         return false;
-    return f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8 && f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
+    return f.blockAlign == f.channels * f.bitsPerSample / 8 && f.avgBytesPerSec == f.samplesPerSec * f.blockAlign;
 }
 
 } // namespace
@@ -154,7 +154,7 @@ bool IsBufferFormat(const WAVEFORMATEX& format)
 
 bool IsOutputFormat(const WAVEFORMATEX& format)
 {
-    return IsPcm(format) && format.wBitsPerSample == 16;
+    return IsPcm(format) && format.bitsPerSample == 16;
 }
 
 WAVEFORMATEX DefaultOutputFormat()
@@ -218,20 +218,20 @@ AudioMixer::~AudioMixer()
 
 void AudioMixer::SetOutput(const WAVEFORMATEX& format, uint32_t periodFrames)
 {
-    m_Rate = format.nSamplesPerSec;
-    m_Channels = format.nChannels;
+    m_Rate = format.samplesPerSec;
+    m_Channels = format.channels;
     m_PeriodFrames = periodFrames ? periodFrames : 1;
 }
 
 WAVEFORMATEX AudioMixer::GetOutputFormat() const
 {
     WAVEFORMATEX f{};
-    f.wFormatTag = kFormatTagPcm;
-    f.nChannels = m_Channels;
-    f.nSamplesPerSec = m_Rate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = static_cast<uint16_t>(f.nChannels * 2);
-    f.nAvgBytesPerSec = f.nSamplesPerSec * f.nBlockAlign;
+    f.formatTag = kFormatTagPcm;
+    f.channels = m_Channels;
+    f.samplesPerSec = m_Rate;
+    f.bitsPerSample = 16;
+    f.blockAlign = static_cast<uint16_t>(f.channels * 2);
+    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
     return f;
 }
 
@@ -268,7 +268,7 @@ int32_t AudioMixer::CreateSoundBuffer(const DSBUFFERDESC* desc, AudioBuffer** bu
     if (!buffer)
         return kAudioBadParameter;
     *buffer = nullptr;
-    if (!desc || desc->dwSize != DSBUFFERDESC_SIZE)
+    if (!desc || desc->size != DSBUFFERDESC_SIZE)
         return kAudioBadParameter;
     // Under the lifetime lock, so that a mixer closing meanwhile either cuts
     // the new buffer loose with the others or refuses it.
@@ -276,21 +276,21 @@ int32_t AudioMixer::CreateSoundBuffer(const DSBUFFERDESC* desc, AudioBuffer** bu
     if (!m_Open)
         return kAudioNotOpen;
     WAVEFORMATEX format{};
-    if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
-        if (desc->dwBufferBytes != 0 || desc->lpwfxFormat)
+    if (desc->flags & DSBCAPS_PRIMARYBUFFER) {
+        if (desc->bufferBytes != 0 || desc->format)
             return kAudioBadParameter;
     } else {
-        if (!desc->lpwfxFormat)
+        if (!desc->format)
             return kAudioBadParameter;
-        format = *desc->lpwfxFormat;
+        format = *desc->format;
         if (!IsBufferFormat(format))
             return kAudioBadFormat;
-        if (desc->dwBufferBytes < format.nBlockAlign || desc->dwBufferBytes > kAudioBufferBytesMax)
+        if (desc->bufferBytes < format.blockAlign || desc->bufferBytes > kAudioBufferBytesMax)
             return kAudioBadParameter;
     }
     AudioBuffer* made = nullptr;
     try {
-        made = new AudioBuffer(this, desc->dwFlags, format, desc->dwBufferBytes);
+        made = new AudioBuffer(this, desc->flags, format, desc->bufferBytes);
     } catch (const std::bad_alloc&) {
         return kAudioOutOfMemory;
     }

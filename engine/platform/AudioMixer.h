@@ -33,7 +33,7 @@ public:
 
     // A primary buffer (DSBCAPS_PRIMARYBUFFER, no size, no format) stands for
     // the output: its format is the output's and its volume scales the whole
-    // mix. A secondary buffer is a ring of dwBufferBytes (at least one frame,
+    // mix. A secondary buffer is a ring of bufferBytes (at least one frame,
     // at most kAudioBufferBytesMax; a trailing part frame is kept but never played)
     // in its own format (IsBufferFormat, else kAudioBadFormat), filled with
     // zero bytes. *buffer is owned by the caller; null on failure.

@@ -9,24 +9,24 @@
 #pragma pack(push, 1)
 // A sample format: 18 bytes, packed.
 struct WAVEFORMATEX {
-    uint16_t wFormatTag;      // platform::kFormatTagPcm
-    uint16_t nChannels;       // 1 or 2
-    uint32_t nSamplesPerSec;  // frames per second
-    uint32_t nAvgBytesPerSec; // nSamplesPerSec x nBlockAlign
-    uint16_t nBlockAlign;     // bytes per frame: nChannels x wBitsPerSample / 8
-    uint16_t wBitsPerSample;  // 8 (unsigned, silence 0x80) or 16 (signed)
-    uint16_t cbSize;          // bytes of extra format data; ignored for PCM
+    uint16_t formatTag;      // platform::kFormatTagPcm
+    uint16_t channels;       // 1 or 2
+    uint32_t samplesPerSec;  // frames per second
+    uint32_t avgBytesPerSec; // samplesPerSec x blockAlign
+    uint16_t blockAlign;     // bytes per frame: channels x bitsPerSample / 8
+    uint16_t bitsPerSample;  // 8 (unsigned, silence 0x80) or 16 (signed)
+    uint16_t extraBytes;     // bytes of extra format data; ignored for PCM
 };
 #pragma pack(pop)
 static_assert(sizeof(WAVEFORMATEX) == 18);
 
 // What a buffer is made with (AudioMixer::CreateSoundBuffer).
 struct DSBUFFERDESC {
-    uint32_t dwSize;                 // DSBUFFERDESC_SIZE
-    uint32_t dwFlags;                // DSBCAPS_*
-    uint32_t dwBufferBytes;          // secondary: the ring's size in bytes; primary: 0
-    uint32_t dwReserved;             // 0
-    const WAVEFORMATEX* lpwfxFormat; // secondary: the samples' format; primary: null
+    uint32_t size;              // DSBUFFERDESC_SIZE
+    uint32_t flags;             // DSBCAPS_*
+    uint32_t bufferBytes;       // secondary: the ring's size in bytes; primary: 0
+    uint32_t reserved;          // 0
+    const WAVEFORMATEX* format; // secondary: the samples' format; primary: null
 };
 constexpr uint32_t DSBUFFERDESC_SIZE = 20;
 

@@ -79,13 +79,13 @@ bool COggDecoder::Open(const std::string& path)
         Close();
         return false;
     }
-    m_Format.wFormatTag = platform::kFormatTagPcm;
-    m_Format.nChannels = static_cast<uint16_t>(info->channels);
-    m_Format.nSamplesPerSec = static_cast<uint32_t>(info->rate);
-    m_Format.nAvgBytesPerSec = static_cast<uint32_t>(perSecond);
-    m_Format.nBlockAlign = static_cast<uint16_t>(block);
-    m_Format.wBitsPerSample = 16;
-    m_Format.cbSize = 0;
+    m_Format.formatTag = platform::kFormatTagPcm;
+    m_Format.channels = static_cast<uint16_t>(info->channels);
+    m_Format.samplesPerSec = static_cast<uint32_t>(info->rate);
+    m_Format.avgBytesPerSec = static_cast<uint32_t>(perSecond);
+    m_Format.blockAlign = static_cast<uint16_t>(block);
+    m_Format.bitsPerSample = 16;
+    m_Format.extraBytes = 0;
     Seek(0);
     return true;
 }
@@ -162,7 +162,7 @@ uint32_t COggDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool* ended)
     if (!m_State || !buffer || bytes == 0)
         return 0;
     char* out = static_cast<char*>(buffer);
-    const uint32_t frame = m_Format.nBlockAlign;
+    const uint32_t frame = m_Format.blockAlign;
     uint32_t done = 0;
     bool rewound = false;
     bool readSinceRewind = false;

@@ -28,7 +28,7 @@ bool CWaveSoundDS::Load(const std::string& path, ISoundDecoder& decoder)
     const WAVEFORMATEX* format = decoder.GetFormat();
     if (!format || decoder.GetLength() <= 0)
         return false;
-    const uint64_t size = uint64_t(decoder.GetLength()) * format->nAvgBytesPerSec / 1000;
+    const uint64_t size = uint64_t(decoder.GetLength()) * format->avgBytesPerSec / 1000;
     if (size == 0 || size > 0xFFFFFFFFu)
         return false;
     auto buffer = std::make_unique<CDirectSoundBuffer>(m_Device);
@@ -46,7 +46,7 @@ bool CWaveSoundDS::Load(const std::string& path, ISoundDecoder& decoder)
     m_Buffer = std::move(buffer);
     m_FileName = path;
     m_Length = decoder.GetLength();
-    m_BytesPerSecond = format->nAvgBytesPerSec;
+    m_BytesPerSecond = format->avgBytesPerSec;
     m_Loop = false;
     m_Paused = false;
     SetPosition(0);

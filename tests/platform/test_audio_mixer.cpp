@@ -69,7 +69,7 @@ void WriteSamples(AudioBuffer& buffer, const std::vector<int16_t>& samples)
 
 std::vector<int16_t> Pull(AudioMixer& mixer, uint32_t frames)
 {
-    std::vector<int16_t> out(size_t(frames) * mixer.GetOutputFormat().nChannels, 0x5555);
+    std::vector<int16_t> out(size_t(frames) * mixer.GetOutputFormat().channels, 0x5555);
     mixer.Pull(out.data(), frames);
     return out;
 }
@@ -108,14 +108,14 @@ TEST(AudioMixer, BufferFormatsAndSizesTakenAndRefused)
 {
     AudioMixer mixer(Pcm(2, 44100, 16), 1024);
     WAVEFORMATEX wrongTag = Pcm(2, 44100, 16);
-    wrongTag.wFormatTag = 3;
+    wrongTag.formatTag = 3;
     WAVEFORMATEX bits24 = Pcm(2, 44100, 24);
     WAVEFORMATEX channels3 = Pcm(3, 44100, 16);
     WAVEFORMATEX wrongRate = Pcm(2, 44100, 16);
-    wrongRate.nAvgBytesPerSec = 44100 * 2;
+    wrongRate.avgBytesPerSec = 44100 * 2;
     WAVEFORMATEX wrongBlock = Pcm(1, 22050, 8);
-    wrongBlock.nBlockAlign = 2;
-    wrongBlock.nAvgBytesPerSec = 44100;
+    wrongBlock.blockAlign = 2;
+    wrongBlock.avgBytesPerSec = 44100;
     struct Case {
         const char* name;
         WAVEFORMATEX format;
@@ -368,7 +368,7 @@ TEST(AudioMixer, WriteCursorStaysOnePeriodAheadOfThePlayCursor)
     };
     for (const Case& c : cases) {
         const uint32_t frames = 3000;
-        const uint32_t size = frames * c.format.nBlockAlign;
+        const uint32_t size = frames * c.format.blockAlign;
         auto buffer = MakeBuffer(mixer, c.format, size, kControls | DSBCAPS_CTRLFREQUENCY);
         ASSERT_EQ(buffer->SetFrequency(c.frequency), kAudioOk);
         uint32_t play = 1, write = 1;
@@ -379,8 +379,8 @@ TEST(AudioMixer, WriteCursorStaysOnePeriodAheadOfThePlayCursor)
         for (uint32_t n : {0u, 100u, 1000u, 1700u, 2500u}) {
             Pull(mixer, n);
             ASSERT_EQ(buffer->GetCurrentPosition(&play, &write), kAudioOk);
-            EXPECT_EQ(play % c.format.nBlockAlign, 0u) << c.name;
-            EXPECT_EQ(write, (play + c.aheadFrames * c.format.nBlockAlign) % size) << c.name << " after " << n;
+            EXPECT_EQ(play % c.format.blockAlign, 0u) << c.name;
+            EXPECT_EQ(write, (play + c.aheadFrames * c.format.blockAlign) % size) << c.name << " after " << n;
         }
         ASSERT_EQ(buffer->Stop(), kAudioOk);
         ASSERT_EQ(buffer->GetCurrentPosition(&play, &write), kAudioOk);
@@ -475,13 +475,13 @@ TEST(AudioMixer, PrimaryBufferStandsForTheOutput)
     auto secondary = MakeBuffer(mixer, Pcm(2, 44100, 16), 4);
     WAVEFORMATEX format{};
     ASSERT_EQ(primary->GetFormat(&format), kAudioOk);
-    EXPECT_EQ(format.nSamplesPerSec, 44100u);
-    EXPECT_EQ(format.nChannels, 2u);
+    EXPECT_EQ(format.samplesPerSec, 44100u);
+    EXPECT_EQ(format.channels, 2u);
 
     WAVEFORMATEX mono = Pcm(1, 22050, 16);
     EXPECT_EQ(primary->SetFormat(&mono), kAudioOk);
     EXPECT_EQ(mixer.GetOutputRate(), 22050u);
-    EXPECT_EQ(mixer.GetOutputFormat().nChannels, 1u);
+    EXPECT_EQ(mixer.GetOutputFormat().channels, 1u);
     WAVEFORMATEX eightBit = Pcm(2, 22050, 8);
     EXPECT_EQ(primary->SetFormat(&eightBit), kAudioBadFormat);
     SetPrimaryFormatRefused(true);

@@ -61,7 +61,7 @@ inline std::vector<uint8_t> EightBit(const std::vector<int16_t>& samples)
 }
 
 struct WaveLayout {
-    uint16_t fmtSize = 16; // 18 adds a zero cbSize
+    uint16_t fmtSize = 16; // 18 adds a zero extra-size field
     // The body of a "LIST" chunk put between "fmt " and "data" (none when
     // empty); its length moves "data" on or off the 4-byte grid.
     std::string list;
@@ -96,12 +96,12 @@ inline std::vector<uint8_t> MakeWave(
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, layout.fmtSize);
-    Put16(out, format.wFormatTag);
-    Put16(out, format.nChannels);
-    Put32(out, format.nSamplesPerSec);
-    Put32(out, format.nAvgBytesPerSec);
-    Put16(out, format.nBlockAlign);
-    Put16(out, format.wBitsPerSample);
+    Put16(out, format.formatTag);
+    Put16(out, format.channels);
+    Put32(out, format.samplesPerSec);
+    Put32(out, format.avgBytesPerSec);
+    Put16(out, format.blockAlign);
+    Put16(out, format.bitsPerSample);
     if (layout.fmtSize == 18)
         Put16(out, 0);
     if (!layout.list.empty()) {

@@ -31,9 +31,9 @@ std::vector<uint8_t> ReadSome(ISoundDecoder& decoder, uint32_t bytes, bool loop,
 
 bool SameFormat(const WAVEFORMATEX* a, const WAVEFORMATEX& b)
 {
-    return a && a->wFormatTag == b.wFormatTag && a->nChannels == b.nChannels && a->nSamplesPerSec == b.nSamplesPerSec &&
-        a->nAvgBytesPerSec == b.nAvgBytesPerSec && a->nBlockAlign == b.nBlockAlign &&
-        a->wBitsPerSample == b.wBitsPerSample && a->cbSize == 0;
+    return a && a->formatTag == b.formatTag && a->channels == b.channels && a->samplesPerSec == b.samplesPerSec &&
+        a->avgBytesPerSec == b.avgBytesPerSec && a->blockAlign == b.blockAlign && a->bitsPerSample == b.bitsPerSample &&
+        a->extraBytes == 0;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ TEST_F(SoundDecoderTest, WaveHeaderGivesFormatLengthAndData)
         {"32 kHz stereo", Pcm(2, 32000, 16), 32000 + 31, 1000},
     };
     for (const Case& c : cases) {
-        const uint32_t bytes = c.frames * c.format.nBlockAlign;
+        const uint32_t bytes = c.frames * c.format.blockAlign;
         std::vector<uint8_t> data(bytes);
         for (uint32_t i = 0; i < bytes; ++i)
             data[i] = static_cast<uint8_t>(i * 7 + i / 251);
@@ -97,7 +97,7 @@ TEST_F(SoundDecoderTest, WaveHeaderGivesFormatLengthAndData)
 TEST_F(SoundDecoderTest, WaveLengthAndTellPastTwentyFourSeconds)
 {
     const WAVEFORMATEX format = Pcm(2, 44100, 16);
-    std::vector<uint8_t> data(size_t(format.nAvgBytesPerSec) * 30);
+    std::vector<uint8_t> data(size_t(format.avgBytesPerSec) * 30);
     CWaveDecoder decoder;
     ASSERT_TRUE(decoder.Open(Write("long.wav", MakeWave(format, data))));
     EXPECT_EQ(decoder.GetLength(), 30000);
@@ -270,7 +270,7 @@ TEST_F(SoundDecoderTest, BrokenWaveFilesFailOrEndCleanly)
     for (const Opens& c : opens) {
         CSoundFile file;
         ASSERT_TRUE(file.Open(Write("odd.wav", c.bytes))) << c.name;
-        EXPECT_EQ(file.GetLength(), int32_t(c.dataBytes * 1000 / format.nAvgBytesPerSec)) << c.name;
+        EXPECT_EQ(file.GetLength(), int32_t(c.dataBytes * 1000 / format.avgBytesPerSec)) << c.name;
         bool ended = false;
         std::vector<uint8_t> all = ReadSome(file, 8000, false, &ended);
         EXPECT_TRUE(ended) << c.name;

@@ -15,9 +15,8 @@ namespace {
 
 bool SameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b)
 {
-    return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-        a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
-        a.wBitsPerSample == b.wBitsPerSample;
+    return a.formatTag == b.formatTag && a.channels == b.channels && a.samplesPerSec == b.samplesPerSec &&
+        a.avgBytesPerSec == b.avgBytesPerSec && a.blockAlign == b.blockAlign && a.bitsPerSample == b.bitsPerSample;
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST(SoundFuzzSeeds, SeedsOpenAndDecode)
         const bool opens = file.Open(dir.EnginePath(seed.name));
         ASSERT_EQ(opens, seed.frames >= 0) << seed.name;
         if (opens) {
-            EXPECT_EQ(DecodeAll(dir.EnginePath(seed.name)).size(), size_t(seed.frames) * file.GetFormat()->nBlockAlign)
+            EXPECT_EQ(DecodeAll(dir.EnginePath(seed.name)).size(), size_t(seed.frames) * file.GetFormat()->blockAlign)
                 << seed.name;
         }
     }

@@ -9,8 +9,10 @@
 #include "tests/sound/SoundTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -115,12 +117,31 @@ TEST(SoundThreads, ApplicationTimerWriterAndAudioThreadShareADevice)
     });
 }
 
+namespace {
+
+// A device or a headless mixer that closes as its destructor begins (under
+// the lifetime lock: closed, then every buffer cut loose) on demand, so that
+// a test can close it while buffers are being made and still have every
+// creation end while it is alive.
+template <class Mixer>
+class Closing : public Mixer {
+public:
+    using Mixer::Mixer;
+    void Close()
+    {
+        std::lock_guard<std::mutex> lifetime(Mixer::LifetimeLock());
+        Mixer::SetOpen(false);
+        Mixer::DetachAllLocked();
+    }
+};
+
+} // namespace
+
 // Buffers made on one thread while their mixer, a device or a headless one,
-// is destroyed on another: each one made is cut loose with the rest, none is
-// left pointing at the mixer, and creation is refused from the moment it
-// closes (run under ThreadSanitizer in CI). The mixer's storage outlives it,
-// so that the creating thread's last call comes after the destruction.
-TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
+// closes on another: a creation either ends before the close, and its buffer
+// is cut loose with the rest, or is refused; none is left pointing at the
+// mixer (run under ThreadSanitizer in CI).
+TEST(SoundThreads, BuffersMadeWhileTheirMixerClosesAreCutLoose)
 {
     AudioDriver disk("disk", "/dev/null");
     const WAVEFORMATEX format = Pcm(2, 44100, 16);
@@ -132,26 +153,27 @@ TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
     } cases[] = {{"device", true, 12}, {"headless mixer", false, 100}};
     for (const Case& c : cases) {
         for (int round = 0; round < c.rounds; ++round) {
-            std::optional<platform::AudioDevice> device;
-            std::optional<platform::AudioMixer> headless;
+            std::optional<Closing<platform::AudioDevice>> device;
+            std::optional<Closing<platform::AudioMixer>> headless;
             platform::AudioMixer* mixer = nullptr;
+            std::function<void()> close;
             if (c.device) {
                 device.emplace();
                 ASSERT_EQ(device->Initialize(), platform::kAudioOk) << c.name;
                 mixer = &*device;
+                close = [&] { device->Close(); };
             } else {
                 headless.emplace(format, 1024);
                 mixer = &*headless;
+                close = [&] { headless->Close(); };
             }
             std::atomic<int> made{0};
-            std::atomic<bool> destroyed{false};
             std::atomic<bool> finished{false};
             std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
             int32_t last = platform::kAudioOk;
+            // Makes buffers until it is refused.
             std::thread maker([&] {
-                // One call at most once the mixer is known to be gone.
-                for (bool after = false; !after;) {
-                    after = destroyed;
+                for (;;) {
                     platform::AudioBuffer* buffer = nullptr;
                     last = mixer->CreateSoundBuffer(&desc, &buffer);
                     if (last != platform::kAudioOk)
@@ -162,11 +184,10 @@ TEST(SoundThreads, BuffersMadeWhileTheirMixerIsDestroyedAreCutLoose)
                 finished = true;
             });
             EXPECT_TRUE(WaitFor([&] { return made >= 1 + round % 8 || finished; })) << c.name;
-            device.reset();
-            headless.reset();
-            destroyed = true;
+            close();
             maker.join();
             EXPECT_EQ(last, platform::kAudioNotOpen) << c.name << ", round " << round;
+            EXPECT_EQ(mixer->GetBufferCount(), 0u) << c.name << ", round " << round;
             for (size_t i = 0; i < buffers.size(); ++i) {
                 uint32_t status = 0;
                 EXPECT_EQ(buffers[i]->GetStatus(&status), platform::kAudioNoDevice)

@@ -654,3 +654,30 @@ TEST_F(Stage, ClearAllAndOverlayOff)
     EXPECT_TRUE(facts["held after the commit"]);
     EXPECT_FALSE(facts["held after the next update"]);
 }
+
+// The loop overlay as overlay 0 over the background; a picture for a person
+// after a few steps.
+TEST_F(Stage, LoopOverlayOnTheStage)
+{
+    int32_t covered = -1;
+    StageRun run;
+    run.move = [](CAdvPictureControl& stage, int32_t frame, TestScene&) {
+        if (frame != 2)
+            return;
+        stage.ShowPicture(0, "bg\\red.bmp");
+        stage.LoopOverlayOn();
+        stage.Commit(0, 0);
+    };
+    run.draw = [&](CAdvPictureControl&, CSurface& back, int32_t frame) {
+        if (frame != 14)
+            return;
+        covered = 0;
+        for (int32_t x = 0; x < 800; x += 8)
+            covered += back.GetPixel(x, 300) != kRed;
+        WriteScreenshot(back, "25-loop-overlay.png");
+    };
+    ASSERT_TRUE(run.Run(folder, 14));
+    // Frames 3 and 4 by then (13 updates, the commit's among them): neither
+    // shows the first image's red strip.
+    EXPECT_EQ(covered, 100) << "the pair covers the stage's width";
+}

@@ -3,6 +3,9 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/system/CRandom.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 constexpr const char* kFirstImage = "obj\\k_001_000.bmp";
@@ -146,6 +149,35 @@ void CLoopOverlay::_ReleaseFrames()
     }
 }
 
+namespace {
+
+// Pixels and alpha plane of one surface into another of the same size and
+// depth.
+bool CopySurface(CSurface& to, CSurface& from)
+{
+    if (!to.Lock())
+        return false;
+    if (!from.Lock()) {
+        to.Unlock();
+        return false;
+    }
+    int32_t width = 0, height = 0;
+    from.GetSize(width, height);
+    const size_t rowBytes = size_t(width) * size_t((from.GetBpp() + 7) / 8);
+    const bool ok = to.GetBits() && from.GetBits() && to.GetAlphaBits() && from.GetAlphaBits();
+    for (int32_t y = 0; ok && y < height; ++y) {
+        std::memcpy(
+            to.GetBits() + ptrdiff_t(y) * to.GetPitch(), from.GetBits() + ptrdiff_t(y) * from.GetPitch(), rowBytes);
+        std::memcpy(to.GetAlphaBits() + ptrdiff_t(y) * to.GetAlphaPitch(),
+            from.GetAlphaBits() + ptrdiff_t(y) * from.GetAlphaPitch(), size_t(width));
+    }
+    from.Unlock();
+    to.Unlock();
+    return ok;
+}
+
+} // namespace
+
 void CLoopOverlay::_Build()
 {
     _ReleaseFrames();
@@ -157,22 +189,33 @@ void CLoopOverlay::_Build()
     second.GetSize(w1, h1);
     const RECT whole{0, 0, kWidth, kHeight};
     for (int32_t i = 0; i < kFrameCount; ++i) {
-        const int32_t b = i % kStrips;
-        CImageSprite& frame = m_Frames[i];
-        if (!frame.Create(kWidth, kHeight, 0, false)) {
+        if (!m_Frames[i].Create(kWidth, kHeight, 0, false)) {
             _ReleaseFrames();
             return;
         }
-        CSurface* surface = frame.GetSurface();
+        CSurface* surface = m_Frames[i].GetSurface();
         surface->SetAlphaEnable(true);
         surface->FillAlphaAll(0);
-        // A failed check of the source rectangle draws nothing: the
-        // second image's part is empty for frame 0 and reaches past the
-        // image for several frames, where only the samples inside it show.
+    }
+    // Frames i and i + 5 start from the same strip of the first image: it is
+    // drawn once and copied.
+    for (int32_t b = 0; b < kStrips; ++b) {
+        CSurface* surface = m_Frames[b].GetSurface();
         if (first.IsCreated())
             surface->DrawStretchRect(&first, whole, RECT{b * (w0 / kStrips), 0, (b + 1) * (w0 / kStrips), h0}, 256);
+        if (first.IsCreated() && !CopySurface(*m_Frames[b + kStrips].GetSurface(), *surface))
+            m_Frames[b + kStrips].GetSurface()->DrawStretchRect(
+                &first, whole, RECT{b * (w0 / kStrips), 0, (b + 1) * (w0 / kStrips), h0}, 256);
+    }
+    for (int32_t i = 0; i < kFrameCount; ++i) {
+        const int32_t b = i % kStrips;
+        CImageSprite& frame = m_Frames[i];
+        // A failed check of the source rectangle draws nothing: the part is
+        // empty for frame 0 and reaches past the image for several frames,
+        // where only the samples inside it show.
         if (second.IsCreated())
-            surface->DrawStretchRect(&second, whole, RECT{b * (w1 / kStrips), 0, (i + b) * (w1 / kStrips), h1}, 256);
+            frame.GetSurface()->DrawStretchRect(
+                &second, whole, RECT{b * (w1 / kStrips), 0, (i + b) * (w1 / kStrips), h1}, 256);
         frame.SetPosition(m_X, m_Y);
         frame.SetAlpha(m_Alpha);
         m_Control.PushTop(&frame);

@@ -48,6 +48,8 @@ void CLayerTransition::Stop()
 bool CLayerTransition::_TakePictures()
 {
     _ReleasePictures();
+    if (m_Width <= 0 || m_Height <= 0)
+        return false;
     m_Old = std::make_unique<CSurface>();
     m_New = std::make_unique<CSurface>();
     if (!m_Old->Create(m_Width, m_Height, 0, false) || !m_New->Create(m_Width, m_Height, 0, false)) {

@@ -55,7 +55,7 @@ public:
 
 private:
     // Both pictures anew, filled with the source's current picture. False
-    // when either cannot be made.
+    // when either cannot be made (an empty size among the causes).
     bool _TakePictures();
     void _ReleasePictures();
 

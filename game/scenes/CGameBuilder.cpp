@@ -1,5 +1,6 @@
 #include "game/scenes/CGameBuilder.h"
 
+#include "game/scenes/CBandStandIn.h"
 #include "game/scenes/CSceneFactory.h"
 #include "game/scenes/CStoryStandInScene.h"
 
@@ -17,5 +18,5 @@ IStoryScene* CGameBuilder::CreateStoryScene(CGameApp&)
 
 ISprite* CGameBuilder::CreateBandImage(CGameApp&)
 {
-    return nullptr;
+    return new (std::nothrow) CBandStandIn;
 }

@@ -1,4 +1,5 @@
 #include "engine/graphics/CSurface.h"
+#include "engine/graphics/ISprite.h"
 #include "engine/pixel/BltRipple.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/app/CTransitionScene.h"
@@ -82,6 +83,22 @@ TEST(SceneFactory, EachIdToItsSceneOrNone)
 
         for (int id : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 24, 99, 1000})
             EXPECT_EQ(factory.Create(id), nullptr) << id;
+    });
+}
+
+// Until the story screen and the band are in, the application gets their
+// stand-ins: a story scene without sound control, a band that draws nothing.
+TEST(GameBuilder, GivesTheStandIns)
+{
+    InGame([](CGameApp& app) {
+        ASSERT_NE(app.GetAdvScene(), nullptr);
+        EXPECT_EQ(app.GetAdvScene()->GetOwner(), &app);
+        EXPECT_EQ(app.GetAdvScene()->GetSoundControl(), nullptr);
+        ISprite* band = app.GetBandImage();
+        ASSERT_NE(band, nullptr);
+        band->Invalidate();
+        EXPECT_FALSE(band->IsDrawable());
+        EXPECT_EQ(band->GetDirtyRectCount(), 0);
     });
 }
 

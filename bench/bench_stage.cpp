@@ -4,8 +4,8 @@
 // the same four CSurface::Draw calls onto one surface; a frame of a kind 1
 // transition over an unchanged stage against one BltTransition of kind 1; a
 // loop-overlay step frame against one 800x600 copy plus one 800x600
-// alpha-plane blit; and the loop overlay's Start, whose frames it loads
-// from a temporary folder.
+// alpha-plane blit, and against the same blits drawn directly; and the
+// loop overlay's Start, whose frames it loads from a temporary folder.
 #include "engine/adv/presentation/CAdvPictureLayer.h"
 #include "engine/adv/presentation/IStageSprite.h"
 #include "engine/graphics/CImageSprite.h"
@@ -252,6 +252,33 @@ void OverlayStepFloor(benchmark::State& state, int bpp)
     }
 }
 
+// The step frame's own blits drawn directly: the copy and the pair, the
+// next two of the ten frames each time, at offsets that change every frame
+// (e - 800 and e), as the step draws them. Against the floor, which blits
+// one frame only, it shows what walking ten frames (24 MB at 32 bits)
+// costs.
+void OverlayStepSameDraws(benchmark::State& state, int bpp)
+{
+    OverlayFolder folder;
+    Depth depth(bpp);
+    CLoopOverlay overlay;
+    overlay.Start();
+    CSurface picture, back;
+    picture.Create(kW, kH, 0, false);
+    back.Create(kW, kH, 0, false);
+    Noise(picture, 1);
+    std::mt19937 rng(3);
+    int d = 0;
+    for (auto _ : state) {
+        const int e = static_cast<int>(rng() % kW);
+        d = (d + 1) % 10;
+        back.Draw(&picture, 0, 0, 256);
+        back.Draw(overlay.GetFrame(d).GetSurface(), e - kW, 0, 256);
+        back.Draw(overlay.GetFrame((d + 1) % 10).GetSurface(), e, 0, 256);
+        benchmark::ClobberMemory();
+    }
+}
+
 void OverlayStart(benchmark::State& state, int bpp)
 {
     OverlayFolder folder;
@@ -275,7 +302,9 @@ BENCHMARK_CAPTURE(TransitionFrame, crossfade16, 16)->Unit(benchmark::kMicrosecon
 BENCHMARK_CAPTURE(TransitionFloor, blt_transition16, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStep, step32, 32)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStepFloor, copy_and_alpha32, 32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_pair32, 32)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStep, step16, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStepFloor, copy_and_alpha16, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_pair16, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStart, start32, 32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OverlayStart, start16, 16)->Unit(benchmark::kMillisecond);

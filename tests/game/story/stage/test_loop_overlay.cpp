@@ -2,6 +2,7 @@
 #include "game/story/CLoopOverlay.h"
 #include "tests/game/story/stage/StageFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -74,19 +75,20 @@ int32_t FramesHeld(CLoopOverlay& overlay)
 // Every period updates the pair (k mod 10, k + 1 mod 10) stands at (e - 800,
 // 0) and (e, 0), e drawn from a generator seeded with the clock at that
 // update, the other eight at alpha 0; before the first step all ten show,
-// frame 9 on top.
+// frame 9 on top. A period below 1 acts as 1.
 TEST(LoopOverlay, StepsOverFortyFourUpdates)
 {
     GameFolder folder{"overlay"};
     AddStageFiles(folder);
-    for (const int32_t period : {4, 2, 1}) {
+    for (const int32_t given : {4, 2, 1, 0, -3}) {
+        const int32_t period = std::max(given, 1);
         std::vector<std::vector<FrameState>> states; // after update u, from 1
         std::vector<int32_t> offsets;                // e at update u
         std::vector<FrameState> atStart;
         std::string order;
         OverlayRun run;
         run.init = [&](CLoopOverlay& overlay) {
-            overlay.SetPeriod(period);
+            overlay.SetPeriod(given);
             overlay.Start();
             atStart = States(overlay);
         };
@@ -112,26 +114,26 @@ TEST(LoopOverlay, StepsOverFortyFourUpdates)
             order = Difference(Pixels(shown), Pixels(up)) + "|" +
                 (Difference(Pixels(shown), Pixels(down)).empty() ? "down" : "");
         };
-        ASSERT_TRUE(run.Run(folder, 44)) << period;
-        ASSERT_EQ(states.size(), 44u) << period;
+        ASSERT_TRUE(run.Run(folder, 44)) << given;
+        ASSERT_EQ(states.size(), 44u) << given;
         for (const FrameState& s : atStart)
-            EXPECT_TRUE(s.x == 0 && s.y == 0 && s.alpha == 256) << period;
+            EXPECT_TRUE(s.x == 0 && s.y == 0 && s.alpha == 256) << given;
         if (period != 1) {
-            EXPECT_EQ(order, "|") << period;
+            EXPECT_EQ(order, "|") << given;
         }
         for (int32_t u = 1; u <= 44; ++u) {
             const std::vector<FrameState>& got = states[u - 1];
             const int32_t k = u / period;
             if (k == 0) {
                 for (const FrameState& s : got)
-                    EXPECT_TRUE(s.x == 0 && s.alpha == 256) << period << ", update " << u;
+                    EXPECT_TRUE(s.x == 0 && s.alpha == 256) << given << ", update " << u;
                 continue;
             }
             const int32_t e = offsets[k * period - 1];
             const int32_t d = k % 10, next = (k + 1) % 10;
             for (int32_t i = 0; i < 10; ++i) {
                 const std::string where =
-                    std::to_string(period) + ", update " + std::to_string(u) + ", frame " + std::to_string(i);
+                    std::to_string(given) + ", update " + std::to_string(u) + ", frame " + std::to_string(i);
                 if (i == d) {
                     EXPECT_EQ(got[i].x, e - 800) << where;
                     EXPECT_EQ(got[i].alpha, 256) << where;

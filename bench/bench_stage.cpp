@@ -285,6 +285,10 @@ void OverlayStart(benchmark::State& state, int bpp)
     Depth depth(bpp);
     CLoopOverlay overlay;
     for (auto _ : state) {
+        // As the game starts it: after a Stop released the frames.
+        state.PauseTiming();
+        overlay.Stop();
+        state.ResumeTiming();
         overlay.Start();
         benchmark::ClobberMemory();
     }

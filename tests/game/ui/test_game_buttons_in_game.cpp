@@ -63,10 +63,11 @@ struct Seen {
 // A screen with one glow button in a group, run as the game's scenes run:
 // the sprites' Update, then the pointer from the application's mouse and
 // its decide test; the ground and the sprites drawn onto the back buffer.
+// The button outlives the group and the control that name it.
 struct Screen : IButtonListener {
+    CGlowButton button;
     CSpriteControl sprites;
     CButtonGroup group;
-    CGlowButton button;
     std::string log;
 
     void OnPressed(CButtonSprite*) override { log += 'P'; }

@@ -1,6 +1,8 @@
-# velkaro_library(NAME [SOURCES file.cpp...] [DEPS dep...])
+# velkaro_library(NAME [HEADER_ONLY] [SOURCES file.cpp...] [DEPS dep...])
 #
-# Without SOURCES: a library from every .cpp in the calling folder. With
+# HEADER_ONLY: an interface library, whatever the folder's .cpp files make
+# (a folder's headers at a lower level than its sources). Without SOURCES: a
+# library from every .cpp in the calling folder. With
 # SOURCES: a library from exactly these files (relative to the calling folder);
 # a folder holding several libraries lists every .cpp in one of them, and the
 # configure step fails on a file that is in none or in two. No sources (an
@@ -10,7 +12,7 @@
 # NAME must stand in VELKARO_LAYERS, and every velkaro_ library in DEPS before
 # it: a library links only layers below its own, so the graph has no cycle.
 function(velkaro_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "HEADER_ONLY" "" "SOURCES;DEPS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "velkaro_library(${name}): unexpected ${arg_UNPARSED_ARGUMENTS}; use SOURCES and DEPS")
   endif()
@@ -28,7 +30,12 @@ function(velkaro_library name)
     endif()
   endforeach()
 
-  if(DEFINED arg_SOURCES OR "SOURCES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+  if(arg_HEADER_ONLY)
+    if(DEFINED arg_SOURCES OR "SOURCES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+      message(FATAL_ERROR "velkaro_library(${name}): HEADER_ONLY takes no SOURCES")
+    endif()
+    set(sources)
+  elseif(DEFINED arg_SOURCES OR "SOURCES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
     set(sources)
     foreach(source ${arg_SOURCES})
       list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})

@@ -125,11 +125,11 @@ inline DecodedSound DecodeSound(const std::string& name)
         return out;
     const WAVEFORMATEX format = *file.GetFormat();
     out.open = true;
-    out.channels = format.nChannels;
-    out.rate = int32_t(format.nSamplesPerSec);
-    out.bits = format.wBitsPerSample;
+    out.channels = format.channels;
+    out.rate = int32_t(format.samplesPerSec);
+    out.bits = format.bitsPerSample;
     out.lengthMs = file.GetLength();
-    if (format.nBlockAlign == 0)
+    if (format.blockAlign == 0)
         return out;
     std::vector<uint8_t> buffer(size_t(1) << 16);
     size_t bytes = 0;
@@ -140,14 +140,14 @@ inline DecodedSound DecodeSound(const std::string& name)
         if (got == 0 && !ended)
             break;
         bytes += got;
-        if (format.wBitsPerSample == 16)
+        if (format.bitsPerSample == 16)
             for (uint32_t i = 0; i + 1 < got; i += 2) {
                 int16_t sample = 0;
                 std::memcpy(&sample, buffer.data() + i, 2);
                 out.peak = std::max(out.peak, std::abs(int32_t(sample)));
             }
     }
-    out.frames = bytes / format.nBlockAlign;
+    out.frames = bytes / format.blockAlign;
     return out;
 }
 

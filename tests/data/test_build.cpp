@@ -84,8 +84,11 @@ TEST_F(DataBuild, TwoBuildsGiveTheSameBytes)
     std::map<std::string, std::string> ours, theirs;
     for (const auto& entry : fs::directory_iterator(Build() / "data"))
         ours[entry.path().filename().string()] = ReadText(entry.path());
+    // The data folder is also the game folder: a run of the game leaves its
+    // save folder there.
     for (const auto& entry : fs::directory_iterator(VELKARO_DATA_DIR))
-        theirs[entry.path().filename().string()] = ReadText(entry.path());
+        if (entry.path().filename() != "save")
+            theirs[entry.path().filename().string()] = ReadText(entry.path());
     ASSERT_EQ(ours.size(), theirs.size());
     for (const auto& [name, bytes] : theirs) {
         ASSERT_TRUE(ours.count(name)) << name;

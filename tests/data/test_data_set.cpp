@@ -89,7 +89,8 @@ TEST_F(DataSet, EveryNameIsInItsFolderArchiveAndNothingElse)
 
     std::set<std::string> archives;
     for (const auto& entry : fs::directory_iterator("."))
-        archives.insert(entry.path().filename().string());
+        if (entry.path().filename() != "save") // the game's own, left by a run
+            archives.insert(entry.path().filename().string());
     std::set<std::string> wanted;
     for (const auto& [top, names] : expected)
         wanted.insert(top + ".pak");

@@ -1,6 +1,6 @@
 #include "engine/graphics/CImageFile.h"
 #include "tests/data/DataSupport.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempDirTest.h"
 #include "tools/datagen/ImageWriter.h"
 #include "tools/datagen/OggEncoder.h"
 #include "tools/datagen/PictureMaker.h"

@@ -3,6 +3,7 @@
 #include "engine/graphics/CPngImageWriter.h"
 #include "engine/graphics/CSurface.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -164,13 +164,18 @@ TEST(DisplayDepths, ARefusedDepthFailsItsTestAndItsChange)
 
 TEST(IconResources, AClassNamingARegisteredIconGivesItsWindowsThatIcon)
 {
+    // Registered icons and classes stay for the process: fresh names for each
+    // run of the case.
+    static int run = 0;
+    const std::string name = "TEST_ICON_" + std::to_string(++run);
+    const char* const icon = name.c_str();
     const std::vector<uint32_t> pixels(16 * 16, 0xFF102030);
     EXPECT_FALSE(platform::RegisterIconResource("", 16, 16, pixels.data()));
-    EXPECT_FALSE(platform::RegisterIconResource("TEST_ICON", 0, 16, pixels.data()));
-    EXPECT_FALSE(platform::RegisterIconResource("TEST_ICON", 257, 1, pixels.data()));
-    EXPECT_FALSE(platform::RegisterIconResource("TEST_ICON", 16, 16, nullptr));
-    EXPECT_FALSE(platform::IsIconResource("TEST_ICON"));
-    ASSERT_TRUE(platform::RegisterIconResource("TEST_ICON", 16, 16, pixels.data()));
+    EXPECT_FALSE(platform::RegisterIconResource(icon, 0, 16, pixels.data()));
+    EXPECT_FALSE(platform::RegisterIconResource(icon, 257, 1, pixels.data()));
+    EXPECT_FALSE(platform::RegisterIconResource(icon, 16, 16, nullptr));
+    EXPECT_FALSE(platform::IsIconResource(icon));
+    ASSERT_TRUE(platform::RegisterIconResource(icon, 16, 16, pixels.data()));
 
     struct Case {
         const char* className;
@@ -178,16 +183,17 @@ TEST(IconResources, AClassNamingARegisteredIconGivesItsWindowsThatIcon)
         const char* shown;
     };
     const Case cases[] = {
-        {"TestIconNamed", "TEST_ICON", "TEST_ICON"},
+        {"TestIconNamed", icon, icon},
         {"TestIconUnknown", "NO_SUCH_ICON", ""},
         {"TestIconNone", nullptr, ""},
     };
     for (const Case& c : cases) {
+        const std::string className = c.className + std::to_string(run);
         platform::WindowClass wc;
-        wc.className = c.className;
+        wc.className = className.c_str();
         wc.iconName = c.iconName;
         platform::RegisterClass(wc);
-        HWND hwnd = platform::CreateWindowEx(0, c.className, "icon", WS_POPUP, 0, 0, 32, 32, nullptr, 0, nullptr);
+        HWND hwnd = platform::CreateWindowEx(0, className.c_str(), "icon", WS_POPUP, 0, 0, 32, 32, nullptr, 0, nullptr);
         ASSERT_NE(hwnd, nullptr) << c.className;
         EXPECT_EQ(platform::GetWindowIconName(hwnd), c.shown) << c.className;
         platform::DestroyWindow(hwnd);

@@ -120,6 +120,7 @@ TEST_F(MessageWindow, ButtonReports)
         {0, true, {}, {"Config"}},
     };
     bool fading = false;
+    int32_t fadeFrames = 0;
     Run([&](Parts& p) {
         WindowLog log;
         p.window.SetListener(&log);
@@ -158,7 +159,14 @@ TEST_F(MessageWindow, ButtonReports)
             EXPECT_EQ(log.calls, expected) << name;
             EXPECT_EQ(p.window.GetButtonState(c.button), 1) << name;
         }
-        fading = p.app.GetFader().IsActive();
+        // A fade of 20 frames.
+        CCrossFade& fader = p.app.GetFader();
+        fading = fader.IsActive();
+        for (int32_t f = 0; f < 100 && fader.IsActive(); ++f) {
+            fader.Step();
+            fader.Render();
+            fadeFrames = f + 1;
+        }
 
         // Without a listener button 0 still calls the settings screen.
         p.window.SetListener(nullptr);
@@ -170,6 +178,7 @@ TEST_F(MessageWindow, ButtonReports)
         EXPECT_EQ(p.window.GetButtonState(0), 1);
     });
     EXPECT_TRUE(fading) << "no cross-fade after the settings button";
+    EXPECT_EQ(fadeFrames, 20);
     int32_t calls = 0;
     for (const CGameHarness::RequestRecord& r : harness.GetRequests())
         calls += r.request == "CallKeep" && r.id == 16;

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class CButtonSprite;
-class CSurface;
 
 // The glow that CGameButton, CGlowButton and CCellButton share: a change
 // between normal and hover, or pressed and pressed-with-hover, cross-fades
@@ -29,7 +28,8 @@ public:
     bool StepOn(CButtonSprite& button);
     // After a state's look is shown: the overlay is released, the glow ends.
     void End();
-    // The overlay follows the button while the glow runs.
+    // While the glow runs the overlay follows the button: Move to its
+    // position, with new work pictures; Fade to its alpha.
     void Move(CButtonSprite& button);
     void Fade(CButtonSprite& button);
 

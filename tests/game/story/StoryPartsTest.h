@@ -107,7 +107,7 @@ inline void AddMessagePictures(const GameFolder& folder)
     folder.AddSystemSounds();
 }
 
-// Counts the calls of the window's listener, as "Config", "Auto1", ...
+// Records the calls of the window's listener, as "Config", "Auto1", ...
 class WindowLog : public IMessageWindowListener {
 public:
     void OnConfig() override { calls.push_back("Config"); }

@@ -61,6 +61,8 @@ TEST_F(MessageWindow, HideAndShow)
         EXPECT_TRUE(p.window.IsShown());
         EXPECT_EQ(p.Pixel(kOnFrame.x, kOnFrame.y), kFrameColour);
         EXPECT_TRUE(Near(p.Pixel(ButtonMiddle(6).x, ButtonMiddle(6).y), ButtonColour(6, 0)));
+        // The button's clear rim lets the frame through.
+        EXPECT_EQ(p.Pixel(kButtonAt[6].x, ButtonMiddle(6).y), kFrameColour);
 
         p.window.Hide();
         p.Frame();
@@ -86,6 +88,15 @@ TEST_F(MessageWindow, HideAndShow)
         clickOn(6);
         EXPECT_EQ(log.calls, Calls{"Hide"});
         EXPECT_TRUE(Playing(p, CGameApp::kDecideSoundChannel));
+
+        // The hit test asks the picture's alpha: the clear rim is no hit.
+        Rest(p);
+        p.MoveTo(POINT{kButtonAt[6].x, ButtonMiddle(6).y});
+        p.Frame();
+        p.Click();
+        p.Frames(8);
+        EXPECT_EQ(log.calls, Calls{"Hide"});
+        EXPECT_FALSE(p.window.IsCursorOverButton());
 
         // Reveal shows the frame where it stands, and the buttons.
         Rest(p);

@@ -671,6 +671,21 @@ TEST_F(Composite, RefusalsStillTell)
         }
     }
 
+    // A destination of no size: kind 29's new picture, clipped to the whole
+    // destination, is neither drawn nor told; the transition is still told.
+    {
+        LogSurface empty(0, 0, 32);
+        TestSurface oldPicture(8, 8, 32), newPicture(8, 8, 32);
+        empty.oldPicture = &oldPicture;
+        empty.newPicture = &newPicture;
+        DispatchTransition(29, &empty, &oldPicture, &newPicture, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{8, 8},
+            RECT{0, 0, 8, 8}, 512);
+        for (const std::string& line : empty.log)
+            EXPECT_NE(line.rfind("blt new", 0), 0u) << line;
+        ASSERT_FALSE(empty.log.empty());
+        EXPECT_EQ(empty.log.back().rfind("transition old new 512", 0), 0u) << empty.log.back();
+    }
+
     // No destination: nothing to draw on and nobody to tell.
     TestSurface oldS(8, 8, 16), newS(8, 8, 16);
     for (int kind = 3; kind <= 34; ++kind)

@@ -64,6 +64,41 @@ public:
         Write(name, graphics_test::MakeBmp(graphics_test::Bmp(width, height, 24, rows)));
     }
 
+    // The colour of picture pixel (x, y) with its alpha, 0xAARRGGBB.
+    using AlphaPattern = std::function<uint32_t(int32_t x, int32_t y)>;
+
+    // An 8-bit RGBA PNG under an engine-relative name.
+    void AddAlphaPicture(const std::string& name, int32_t width, int32_t height, const AlphaPattern& pattern) const
+    {
+        graphics_test::PngDesc desc;
+        desc.width = static_cast<uint32_t>(width);
+        desc.height = static_cast<uint32_t>(height);
+        desc.colorType = PNG_COLOR_TYPE_RGBA;
+        for (int32_t y = 0; y < height; ++y) {
+            graphics_test::Bytes row;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t c = pattern(x, y);
+                row.insert(row.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)});
+            }
+            desc.rows.push_back(row);
+        }
+        Write(name, graphics_test::MakePng(desc));
+    }
+
+    // A button sheet: one column of colours.size() cells of cellWidth x
+    // cellHeight, cell i filled with colours[i] (0x00RRGGBB), opaque but for
+    // a fully transparent rim one pixel wide.
+    void AddButtonSheet(
+        const std::string& name, int32_t cellWidth, int32_t cellHeight, const std::vector<uint32_t>& colours) const
+    {
+        const auto count = static_cast<int32_t>(colours.size());
+        AddAlphaPicture(name, cellWidth, cellHeight * count, [&](int32_t x, int32_t y) {
+            const int32_t cy = y % cellHeight;
+            const bool rim = x == 0 || cy == 0 || x == cellWidth - 1 || cy == cellHeight - 1;
+            return (rim ? 0u : 0xFF000000u) | (colours[size_t(y / cellHeight)] & 0xFFFFFF);
+        });
+    }
+
     // A sound of ms milliseconds, stereo at 44100 Hz (a chirp): Ogg Vorbis
     // for ".ogg", RIFF WAVE for ".wav".
     void AddSound(const std::string& name, int32_t ms) const

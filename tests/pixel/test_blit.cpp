@@ -117,6 +117,8 @@ void RefRow(const Fmt& f, int kind, bool plane, int a, int path, int w, uint8_t*
     uint8_t* da, uint32_t key)
 {
     const int B = f.bytes;
+    if (a == 0)
+        return; // opacity 0 leaves every pixel, the spare bit 15 too, on every path
     if (plane) {
         for (int x = 0; x < w; ++x) {
             uint8_t* dp = d + x * B;
@@ -336,6 +338,24 @@ TEST_F(Blit, WorkedExamples)
         UsePath(path);
         BltNormal(&dst, &src, POINT{0, 0}, RECT{0, 0, 4, 1}, RECT{0, 0, 4, 1}, 128, 0);
         EXPECT_EQ(Get16(dst.Pixel(0, 0)), path == 0 ? (16 << 10 | 16 << 5 | 16) : (15 << 10 | 15 << 5 | 15));
+    }
+    // Opacity 0 keeps a 15-bit destination's spare bit 15 on every path, for
+    // opaque and plane sources (caught: the MMX steps rebuilt the pixel from
+    // its colour fields).
+    for (int path : {0, 1, 2}) {
+        for (int kind : {0, 2}) {
+            TestSurface src(8, 1, 15, kind), dst(8, 1, 15);
+            for (int x = 0; x < 8; ++x) {
+                Put16(src.Pixel(x, 0), 0x7FFF);
+                Put16(dst.Pixel(x, 0), 0x8000 | 0x1234);
+                if (kind == 2)
+                    *src.Alpha(x, 0) = 255;
+            }
+            UsePath(path);
+            BltNormal(&dst, &src, POINT{0, 0}, RECT{0, 0, 8, 1}, RECT{0, 0, 8, 1}, 0, 0);
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(Get16(dst.Pixel(x, 0)), 0x8000 | 0x1234) << "path " << path << " kind " << kind << " x " << x;
+        }
     }
     // 24 bits, three pixels on the MMX path: one 8-byte step and one tail byte.
     TestSurface src(3, 1, 24), dst(3, 1, 24);

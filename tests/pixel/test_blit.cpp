@@ -4,6 +4,7 @@
 #include "engine/pixel/CBltFunctor.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "tests/pixel/PixelReference.h"
+#include "tests/support/RectCompare.h"
 #include "tests/support/TestSurface.h"
 
 #include <gtest/gtest.h>
@@ -490,6 +491,27 @@ TEST_F(Blit, DispatchModes)
         DispatchBlt(mode, &live, &src, POINT{0, 0}, RECT{0, 0, 8, 8}, RECT{0, 0, 8, 8}, 256, mode <= 9 ? 1024 : 1);
         EXPECT_EQ(live.Pixel(3, 0)[0], 0x33) << "mode " << mode;
         EXPECT_FALSE(live.touched.empty()) << "mode " << mode;
+    }
+}
+
+TEST_F(Blit, MissingSurfaceReportsZeros)
+{
+    // Every mode, the rotations included (caught: modes 2 and 3 reported the
+    // turned box without a source or destination).
+    const RECT zero{0, 0, 0, 0};
+    for (int mode = 0; mode <= 13; ++mode) {
+        TestSurface dst(16, 16, 32), src(8, 8, 32);
+        const POINT at{4, 4};
+        const RECT from{0, 0, 8, 8}, clip{0, 0, 16, 16};
+        const int param2 = mode == 10 ? 2 : 100;
+        DispatchBlt(mode, &dst, nullptr, at, from, clip, 256, param2);
+        EXPECT_FALSE(dst.touched.empty()) << "mode " << mode;
+        for (const RECT& r : dst.touched)
+            EXPECT_EQ(r, zero) << "mode " << mode;
+        DispatchBlt(mode, nullptr, &src, at, from, clip, 256, param2); // nobody to tell, nothing to draw
+        EXPECT_EQ(GetBltRect(mode, &dst, nullptr, at, from, clip, 256, param2), zero) << "mode " << mode;
+        EXPECT_EQ(GetBltRect(mode, nullptr, &src, at, from, clip, 256, param2), zero) << "mode " << mode;
+        EXPECT_NE(GetBltRect(mode, &dst, &src, at, from, clip, 256, param2), zero) << "mode " << mode;
     }
 }
 

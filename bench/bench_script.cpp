@@ -8,14 +8,13 @@
 #include "engine/adv/core/CAdvCommandControl.h"
 #include "engine/adv/core/IScriptMonitor.h"
 #include "tests/adv/TestCommandSet.h"
+#include "tests/support/TempDir.h"
 #include "tools/advc/AdvCompiler.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,6 +66,13 @@ std::string Source(int commands)
     return source;
 }
 
+// The folder of the script files, removed at exit.
+const TempDir& Folder()
+{
+    static const TempDir folder("bench-script");
+    return folder;
+}
+
 // The compiled script as a file the engine loads through CFile.
 struct ScriptFile {
     explicit ScriptFile(int commands)
@@ -75,16 +81,11 @@ struct ScriptFile {
         std::vector<AdvcDiagnostic> diagnostics;
         if (!CompileAdvSource(Source(commands), image, diagnostics))
             std::abort();
-        host = std::filesystem::temp_directory_path() /
-            ("velkaro-bench-script-" + std::to_string(::getpid()) + "-" + std::to_string(commands));
-        std::ofstream(host, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        engine = "C:";
-        for (char c : host.string())
-            engine += c == '/' ? '\\' : c;
+        const std::filesystem::path name = "script-" + std::to_string(commands);
+        if (!WriteHostFile(Folder() / name, image))
+            std::abort();
+        engine = Folder().EnginePath(name);
     }
-    ~ScriptFile() { std::filesystem::remove(host); }
-    std::filesystem::path host;
     std::string engine;
 };
 

@@ -44,7 +44,7 @@ std::vector<std::unique_ptr<platform::AudioBuffer>> PlayVoices(platform::AudioMi
     for (int i = 0; i < voices; ++i) {
         DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN, kRate * 4, 0, &format};
         platform::AudioBuffer* made = nullptr;
-        if (mixer.CreateSoundBuffer(&desc, &made) != DS_OK)
+        if (mixer.CreateSoundBuffer(&desc, &made) != platform::kAudioOk)
             return {};
         buffers.emplace_back(made);
         std::vector<int16_t> samples = Noise(kRate, 100 + i);
@@ -133,7 +133,7 @@ void AudioThreadCpuShareEightVoices(benchmark::State& state)
     ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/null");
     for (auto _ : state) {
         platform::AudioDevice device;
-        if (device.Initialize() != DS_OK) {
+        if (device.Initialize() != platform::kAudioOk) {
             state.SkipWithError("SDL's disk audio driver did not open");
             return;
         }

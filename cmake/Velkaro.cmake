@@ -1,6 +1,8 @@
-# velkaro_library(NAME [SOURCES file.cpp...] [DEPS dep...])
+# velkaro_library(NAME [HEADER_ONLY] [SOURCES file.cpp...] [DEPS dep...])
 #
-# Without SOURCES: a library from every .cpp in the calling folder. With
+# HEADER_ONLY: an interface library, whatever the folder's .cpp files make
+# (a folder's headers at a lower level than its sources). Without SOURCES: a
+# library from every .cpp in the calling folder. With
 # SOURCES: a library from exactly these files (relative to the calling folder);
 # a folder holding several libraries lists every .cpp in one of them, and the
 # configure step fails on a file that is in none or in two. No sources (an
@@ -10,7 +12,7 @@
 # NAME must stand in VELKARO_LAYERS, and every velkaro_ library in DEPS before
 # it: a library links only layers below its own, so the graph has no cycle.
 function(velkaro_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "HEADER_ONLY" "" "SOURCES;DEPS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "velkaro_library(${name}): unexpected ${arg_UNPARSED_ARGUMENTS}; use SOURCES and DEPS")
   endif()
@@ -28,7 +30,12 @@ function(velkaro_library name)
     endif()
   endforeach()
 
-  if(DEFINED arg_SOURCES OR "SOURCES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+  if(arg_HEADER_ONLY)
+    if(DEFINED arg_SOURCES OR "SOURCES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
+      message(FATAL_ERROR "velkaro_library(${name}): HEADER_ONLY takes no SOURCES")
+    endif()
+    set(sources)
+  elseif(DEFINED arg_SOURCES OR "SOURCES" IN_LIST arg_KEYWORDS_MISSING_VALUES)
     set(sources)
     foreach(source ${arg_SOURCES})
       list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
@@ -87,20 +94,27 @@ if(VELKARO_SANITIZE)
   list(APPEND VELKARO_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
 endif()
 
-# velkaro_test(NAME DEPS...): one GoogleTest binary from every .cpp in the
-# calling folder, its cases registered with CTest.
+# velkaro_test(NAME DEPS... [RESOURCE_LOCK LOCK]): one GoogleTest binary from
+# every .cpp in the calling folder, its cases registered with CTest; with
+# RESOURCE_LOCK no two of its cases, nor any other case holding LOCK, run at
+# the same time.
 function(velkaro_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCE_LOCK" "")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE VELKARO_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${VELKARO_TEST_ENVIRONMENT}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(arg_RESOURCE_LOCK)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # For every library with sources, a program that links all of its objects and

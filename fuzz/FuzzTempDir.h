@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,23 +10,21 @@
 
 // A temp folder made once per fuzzing process and made the current
 // directory, so that engine paths relative to it reach the inputs; removed
-// when the process exits normally. Its path is never destroyed: a handler
+// when the process exits normally. The TempDir is never destroyed: a handler
 // registered while a function-local static is built runs after that static
-// is gone.
+// is gone, so the handler removes the folder itself.
 inline const std::filesystem::path& FuzzTempDir()
 {
-    static const std::filesystem::path* const dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        std::filesystem::current_path(pattern);
+    static const TempDir* const dir = [] {
+        const TempDir* made = new TempDir("fuzz");
+        std::filesystem::current_path(made->Path());
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(FuzzTempDir(), ec);
         });
-        return new std::filesystem::path(pattern);
+        return made;
     }();
-    return *dir;
+    return dir->Path();
 }
 
 inline void FuzzWriteFile(const std::string& relative, const uint8_t* data, size_t size)

@@ -61,13 +61,6 @@ void FixPageCrcs(std::vector<uint8_t>& ogg)
 
 } // namespace
 
-// libvorbisfile 1.3.7 loses a few bytes in ov_open when it refuses some
-// broken chains; leaks inside it are not this code's.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libvorbisfile.so\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzTempDir();

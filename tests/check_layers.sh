@@ -17,6 +17,7 @@ root=${1:-.}
 cd "$root" || exit 2
 
 owners='
+engine/pixel/PixelTraits.h               pixel_traits
 engine/platform/*                        platform
 engine/system/*                          system
 engine/graphics/ICounter.h               counters
@@ -56,7 +57,9 @@ tools/advc/*                             advc
 tools/datagen/*                          datagen
 '
 
-# counters: the zoom transitions of engine/pixel and the sound fades step on
+# pixel_traits: the pixel-format traits, standard headers only, below the
+# platform, whose text drawing and bitmap copies pack and unpack pixels with
+# them. counters: the zoom transitions of engine/pixel and the sound fades step on
 # them. pixel: its kernels, the ripple worker beside BltRipple among them, use
 # surfaces through ISurface's virtual operations only. adv_core: the
 # interpreter (script files, records, execution, conditions, script-tool link)
@@ -68,18 +71,19 @@ tools/datagen/*                          datagen
 # parts, the read-text record; game_scenes: scene factory, front end, title,
 # menus, extras; game_main: the entry.
 uses='
-platform
+pixel_traits
+platform           pixel_traits
 system             platform
 counters
 surface_interface  system platform
-pixel              surface_interface counters system platform
-framework_core     pixel surface_interface counters system platform
-graphics           framework_core pixel surface_interface counters system platform
-framework_screens  graphics framework_core pixel surface_interface counters system platform
+pixel              surface_interface counters system platform pixel_traits
+framework_core     pixel surface_interface counters system platform pixel_traits
+graphics           framework_core pixel surface_interface counters system platform pixel_traits
+framework_screens  graphics framework_core pixel surface_interface counters system platform pixel_traits
 sound              framework_core counters system platform
 adv_core           system
-adv_presentation   adv_core sound graphics framework_core pixel surface_interface counters system platform
-text_input         adv_presentation adv_core sound graphics framework_core pixel surface_interface counters system platform
+adv_presentation   adv_core sound graphics framework_core pixel surface_interface counters system platform pixel_traits
+text_input         adv_presentation adv_core sound graphics framework_core pixel surface_interface counters system platform pixel_traits
 game_app           engine
 game_ui            game_app engine
 game_story         game_ui game_app engine
@@ -88,7 +92,7 @@ game_main          game_scenes game_story game_ui game_app engine
 pak                system platform
 sav                system platform
 dat                system platform
-windowdemo         framework_core pixel surface_interface counters system platform
+windowdemo         framework_core pixel surface_interface counters system platform pixel_traits
 advc               adv_core system platform
 datagen            platform
 '

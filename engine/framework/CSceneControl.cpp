@@ -136,11 +136,14 @@ void CSceneControl::_Apply()
     if (kept) {
         m_Current = kept;
         m_CurrentId = id;
+        OnSceneCurrent(id);
         m_Current->Restore();
     } else {
         _CreateScene(id);
-        if (m_Current)
+        if (m_Current) {
+            OnSceneCurrent(id);
             m_Current->Init();
+        }
     }
     if (op == kOpReturn && m_Current)
         m_Current->OnReturn(requester);

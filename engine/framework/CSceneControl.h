@@ -61,6 +61,11 @@ public:
     int GetCurrentId() override { return m_CurrentId; }
     IScene* GetCurrentScene() override { return m_Current; }
 
+protected:
+    // A scene has just become current (made by the factory, or kept and
+    // back), before its Init or Restore. Nothing here.
+    virtual void OnSceneCurrent(int /*id*/) {}
+
 private:
     struct SceneStackEntry {
         IScene* scene; // null when only the id was kept

@@ -1,5 +1,6 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/pixel/CBltFunctor.h"
+#include "engine/pixel/SurfaceDraw.h"
 #include "engine/pixel/SurfaceStretch.h"
 
 namespace {
@@ -134,17 +135,13 @@ void CSurface::Draw(ISurface* source, int32_t x, int32_t y, int32_t alpha)
 
 void CSurface::DrawRect(ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, int32_t alpha)
 {
-    if (!source || !IsValid(sourceRect))
-        return;
-    BltNormal(this, source, POINT{x, y}, sourceRect, WholeOf(this), alpha, 0);
+    ::DrawRect(this, source, x, y, sourceRect, alpha);
 }
 
 void CSurface::DrawClip(
     ISurface* source, int32_t x, int32_t y, const RECT& sourceRect, const RECT& clipRect, int32_t alpha)
 {
-    if (!source || !IsValid(sourceRect) || !IsValid(clipRect))
-        return;
-    BltNormal(this, source, POINT{x, y}, sourceRect, clipRect, alpha, 0);
+    ::DrawClip(this, source, x, y, sourceRect, clipRect, alpha);
 }
 
 void CSurface::DrawStretchClip(

@@ -4,10 +4,12 @@
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/pixel/CrossFadeKernels.h"
+#include "engine/pixel/TransComposite.h"
 #include "engine/pixel/TransDissolve.h"
 #include "engine/pixel/TransitionClip.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -33,8 +35,7 @@ void RuleFade(ISurface* dest, ISurface* oldPicture, ISurface* newPicture, const 
 }
 
 struct Kind {
-    // Null while the kind's step is not built: such a kind draws and tells
-    // nothing, like kind 0.
+    // Null for kind 0, which draws and tells nothing.
     TransitionStep step;
     // The step tells the destination itself as its last action (kinds 24
     // and up), so the dispatcher does not.
@@ -44,14 +45,18 @@ struct Kind {
 // Indexed by kind + 1.
 constexpr std::array<Kind, kLastKind - kFirstKind + 1> kKinds = [] {
     std::array<Kind, kLastKind - kFirstKind + 1> kinds{};
-    for (int32_t kind = 24; kind <= kLastKind; ++kind)
-        kinds[kind + 1].stepTells = true;
-    kinds[-1 + 1].step = FillWhite;
-    kinds[1 + 1].step = TransCrossFade;
-    kinds[2 + 1].step = RuleFade;
-    kinds[15 + 1].step = TransDitherA;
-    kinds[16 + 1].step = TransDitherB;
-    kinds[17 + 1].step = TransRandomDissolve;
+    constexpr TransitionStep steps[] = {FillWhite, nullptr, TransCrossFade, RuleFade, TransBandReveal,
+        TransBlindsVertical, TransWipeDown, TransWipeUp, TransWipeRight, TransWipeLeft, TransBlindsHorizontalFade,
+        TransBlindsVerticalFade, TransWipeDownFade, TransWipeUpFade, TransWipeRightFade, TransWipeLeftFade,
+        TransDitherA, TransDitherB, TransRandomDissolve, TransEffectFadeDitherA, TransEffectFadeDitherB,
+        TransEffectFadeRandom, TransMosaicOutIn, TransMosaicCross, TransZoomGrowNew, TransZoomShrinkOld,
+        TransZoomEnlargeOld, TransZoomReduceNew, TransZoomGrowNewFade, TransZoomShrinkOldFade, TransZoomEnlargeOldFade,
+        TransZoomReduceNewFade, TransScatterOutIn, TransScatterCross, TransSmearOutIn, TransSmearCross};
+    static_assert(std::size(steps) == kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        kinds[i].step = steps[i];
+        kinds[i].stepTells = static_cast<int32_t>(i) + kFirstKind >= 24;
+    }
     return kinds;
 }();
 

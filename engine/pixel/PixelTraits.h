@@ -15,6 +15,12 @@
 // 8-15, red 16-23, the fourth byte above (colour keys and SetPixel take this
 // form). Components are 8-bit blue, green, red; a 5-bit field reads as 8c and
 // a 6-bit one as 4c (low bits 0), and packing drops the low bits again.
+// Expand reads a field with its top bits repeated below it instead, so that
+// a full field gives 255.
+//
+// Standard headers only: the platform layer packs and unpacks its bitmaps'
+// pixels with these too (tests/check_layers.sh gives this file a library of
+// its own below the platform).
 //
 // These headers are compiled into every file that includes them, under that
 // file's CPU flags; the inline namespace gives each flag set its own symbols,
@@ -121,6 +127,12 @@ struct PackedTraits {
     {
         return Out<kFields[0]>(v) | Out<kFields[1]>(v) << 8 | Out<kFields[2]>(v) << 16;
     }
+    // As Unpack, each field widened to 8 bits with its top bits (31 or 63
+    // gives 255).
+    static constexpr uint32_t Expand(Storage v)
+    {
+        return Widen<kFields[0]>(v) | Widen<kFields[1]>(v) << 8 | Widen<kFields[2]>(v) << 16;
+    }
     static void Split(const uint8_t* p, int c[3])
     {
         const Storage v = Load(p);
@@ -144,6 +156,12 @@ private:
     static constexpr uint32_t Out(uint32_t v)
     {
         return ((v >> F.shift) & F.Mask()) << (8 - F.bits);
+    }
+    template <PixelField F>
+    static constexpr uint32_t Widen(uint32_t v)
+    {
+        const uint32_t c = (v >> F.shift) & F.Mask();
+        return c << (8 - F.bits) | c >> (2 * F.bits - 8);
     }
 };
 
@@ -191,6 +209,8 @@ struct ByteTraits {
     // A pixel value; a 32-bit pixel keeps its fourth byte.
     static constexpr Storage Pack(uint32_t value) { return value & kWholeMask; }
     static constexpr uint32_t Unpack(Storage v) { return v; }
+    // The colour bytes; the fourth byte 0.
+    static constexpr uint32_t Expand(Storage v) { return v & 0xFFFFFF; }
     static void Split(const uint8_t* p, int c[3])
     {
         c[0] = p[0];

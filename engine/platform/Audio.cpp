@@ -76,25 +76,25 @@ int32_t AudioDevice::Initialize()
 {
     std::lock_guard<std::mutex> lifetime(LifetimeLock());
     if (IsOpen())
-        return DSERR_ALREADYINITIALIZED;
+        return kAudioAlreadyOpen;
     if (!StartAudio())
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (!_Open(GetOutputFormat())) {
         StopAudio();
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     }
     m_AudioStarted = true;
     SetOpen(true);
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioDevice::SetCooperativeLevel(HWND window, uint32_t level)
 {
     if (!IsOpen())
-        return DSERR_UNINITIALIZED;
-    if (!window || level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY)
-        return DSERR_INVALIDPARAM;
-    return DS_OK;
+        return kAudioNotOpen;
+    if (!window || level < DSSCL_NORMAL || level > DSSCL_PRIORITY)
+        return kAudioBadParameter;
+    return kAudioOk;
 }
 
 AudioDevice::CallbackClock AudioDevice::GetCallbackClock() const
@@ -107,20 +107,20 @@ int32_t AudioDevice::ChangeOutputFormat(const WAVEFORMATEX& format)
     const WAVEFORMATEX old = GetOutputFormat();
     _Close();
     if (_Open(format))
-        return DS_OK;
+        return kAudioOk;
     _Open(old);
-    return DSERR_BADFORMAT;
+    return kAudioBadFormat;
 }
 
 bool AudioDevice::_Open(const WAVEFORMATEX& format)
 {
     // The mixer's output is set before SDL's thread starts, which reads it.
     SetOutput(format, kPeriodFrames);
-    m_OpenChannels = format.nChannels;
+    m_OpenChannels = format.channels;
     SDL_AudioSpec want{};
-    want.freq = static_cast<int>(format.nSamplesPerSec);
+    want.freq = static_cast<int>(format.samplesPerSec);
     want.format = AUDIO_S16LSB;
-    want.channels = static_cast<Uint8>(format.nChannels);
+    want.channels = static_cast<Uint8>(format.channels);
     want.samples = kPeriodFrames;
     want.callback = &AudioDevice::_Callback;
     want.userdata = this;

@@ -22,14 +22,14 @@ public:
     // Starts SDL's audio and opens the default output at the output format
     // (DefaultOutputFormat until a primary buffer's SetFormat changes it),
     // 1024 frames a period, allowing no changes: SDL converts to what the
-    // hardware takes. DSERR_NODRIVER when no output opens, also under SDL's
-    // dummy driver, which would swallow the sound; DSERR_ALREADYINITIALIZED
+    // hardware takes. kAudioNoDevice when no output opens, also under SDL's
+    // dummy driver, which would swallow the sound; kAudioAlreadyOpen
     // when open.
     int32_t Initialize();
 
-    // Every level DSSCL_NORMAL..DSSCL_WRITEPRIMARY succeeds for a window
-    // (nothing is shared with other programs here); DSERR_INVALIDPARAM for a
-    // null window or another level, DSERR_UNINITIALIZED before Initialize.
+    // DSSCL_NORMAL and DSSCL_PRIORITY succeed for a window (nothing is
+    // shared with other programs here); kAudioBadParameter for a null window
+    // or another level, kAudioNotOpen before Initialize.
     int32_t SetCooperativeLevel(HWND window, uint32_t level);
 
     // The audio thread's clocks, read at the end of its first and of its
@@ -45,7 +45,7 @@ public:
 
 protected:
     // Reopens the output at the format; on failure it reopens the old one and
-    // answers DSERR_BADFORMAT.
+    // answers kAudioBadFormat.
     int32_t ChangeOutputFormat(const WAVEFORMATEX& format) override;
 
 private:

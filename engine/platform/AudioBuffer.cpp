@@ -24,7 +24,7 @@ AudioBuffer::AudioBuffer(AudioMixer* mixer, uint32_t flags, const WAVEFORMATEX& 
       m_Primary(flags & DSBCAPS_PRIMARYBUFFER),
       m_Format(format),
       m_Size(bytes),
-      m_Frames(format.nBlockAlign ? bytes / format.nBlockAlign : 0),
+      m_Frames(format.blockAlign ? bytes / format.blockAlign : 0),
       m_Ring(new int16_t[(size_t(bytes) + 1) / 2]())
 {
 }
@@ -38,7 +38,7 @@ AudioBuffer::~AudioBuffer()
 
 uint32_t AudioBuffer::_PlaybackRate() const
 {
-    return m_Frequency != DSBFREQUENCY_ORIGINAL ? m_Frequency : m_Format.nSamplesPerSec;
+    return m_Frequency != kAudioRateOriginal ? m_Frequency : m_Format.samplesPerSec;
 }
 
 void AudioBuffer::_UpdateGains()
@@ -51,10 +51,10 @@ int32_t AudioBuffer::SetFormat(const WAVEFORMATEX* format)
 {
     if (!m_Primary) {
         std::lock_guard<std::mutex> own(m_Mutex);
-        return m_Mixer ? DSERR_INVALIDCALL : DSERR_NODRIVER;
+        return m_Mixer ? kAudioWrongBuffer : kAudioNoDevice;
     }
     if (!format)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     // The output changes under the lifetime lock alone: reopening a device
     // waits for its audio thread, which takes buffer mutexes.
     std::lock_guard<std::mutex> lifetime(AudioMixer::LifetimeLock());
@@ -64,12 +64,12 @@ int32_t AudioBuffer::SetFormat(const WAVEFORMATEX* format)
         mixer = m_Mixer;
     }
     if (!mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (!IsOutputFormat(*format) || g_PrimaryFormatRefused)
-        return DSERR_BADFORMAT;
+        return kAudioBadFormat;
     WAVEFORMATEX current = mixer->GetOutputFormat();
-    if (std::memcmp(&current, format, sizeof current - sizeof current.cbSize) == 0)
-        return DS_OK;
+    if (std::memcmp(&current, format, sizeof current - sizeof current.extraBytes) == 0)
+        return kAudioOk;
     return mixer->ChangeOutputFormat(*format);
 }
 
@@ -77,128 +77,128 @@ int32_t AudioBuffer::GetFormat(WAVEFORMATEX* format)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (!format)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     *format = m_Primary ? m_Mixer->GetOutputFormat() : m_Format;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::SetVolume(int32_t volume)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (!(m_Flags & DSBCAPS_CTRLVOLUME))
-        return DSERR_CONTROLUNAVAIL;
-    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX)
-        return DSERR_INVALIDPARAM;
+        return kAudioNoControl;
+    if (volume < kAudioVolumeMin || volume > kAudioVolumeMax)
+        return kAudioBadParameter;
     if (m_Primary) {
         m_Mixer->m_MasterVolume = volume;
         m_Mixer->m_MasterGain = AttenuationToGain(volume);
-        return DS_OK;
+        return kAudioOk;
     }
     m_Volume = volume;
     _UpdateGains();
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::GetVolume(int32_t* volume)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (!(m_Flags & DSBCAPS_CTRLVOLUME))
-        return DSERR_CONTROLUNAVAIL;
+        return kAudioNoControl;
     if (!volume)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     *volume = m_Primary ? m_Mixer->m_MasterVolume.load() : m_Volume;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::SetPan(int32_t pan)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     if (!(m_Flags & DSBCAPS_CTRLPAN))
-        return DSERR_CONTROLUNAVAIL;
-    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT)
-        return DSERR_INVALIDPARAM;
+        return kAudioNoControl;
+    if (pan < kAudioPanLeft || pan > kAudioPanRight)
+        return kAudioBadParameter;
     m_Pan = pan;
     _UpdateGains();
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::GetPan(int32_t* pan)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     if (!(m_Flags & DSBCAPS_CTRLPAN))
-        return DSERR_CONTROLUNAVAIL;
+        return kAudioNoControl;
     if (!pan)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     *pan = m_Pan;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::SetFrequency(uint32_t frequency)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     if (!(m_Flags & DSBCAPS_CTRLFREQUENCY))
-        return DSERR_CONTROLUNAVAIL;
-    if (frequency != DSBFREQUENCY_ORIGINAL && (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX))
-        return DSERR_INVALIDPARAM;
+        return kAudioNoControl;
+    if (frequency != kAudioRateOriginal && (frequency < kAudioRateMin || frequency > kAudioRateMax))
+        return kAudioBadParameter;
     m_Frequency = frequency;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::GetFrequency(uint32_t* frequency)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     if (!(m_Flags & DSBCAPS_CTRLFREQUENCY))
-        return DSERR_CONTROLUNAVAIL;
+        return kAudioNoControl;
     if (!frequency)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     *frequency = _PlaybackRate();
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::SetCurrentPosition(uint32_t offset)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     if (offset >= m_Size)
-        return DSERR_INVALIDPARAM;
-    uint32_t frame = offset / m_Format.nBlockAlign;
+        return kAudioBadParameter;
+    uint32_t frame = offset / m_Format.blockAlign;
     m_Frame = frame < m_Frames ? frame : 0;
     m_Fraction = 0;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     uint32_t ahead = 0;
     if (m_Playing) {
         const uint64_t period = m_Mixer->GetPeriodFrames();
@@ -206,35 +206,35 @@ int32_t AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
         ahead = static_cast<uint32_t>(((period * _PlaybackRate() + rate - 1) / rate) % m_Frames);
     }
     if (play)
-        *play = m_Frame * m_Format.nBlockAlign;
+        *play = m_Frame * m_Format.blockAlign;
     if (write)
-        *write = static_cast<uint32_t>((m_Frame + uint64_t(ahead)) % m_Frames) * m_Format.nBlockAlign;
-    return DS_OK;
+        *write = static_cast<uint32_t>((m_Frame + uint64_t(ahead)) % m_Frames) * m_Format.blockAlign;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::Play(uint32_t flags)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     if (m_Lost)
         return DSERR_BUFFERLOST;
     m_Playing = true;
     m_Looping = flags & DSBPLAY_LOOPING;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::Stop()
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     m_Playing = false;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2)
@@ -250,14 +250,14 @@ int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_
     {
         std::lock_guard<std::mutex> own(m_Mutex);
         if (!m_Mixer)
-            return DSERR_NODRIVER;
+            return kAudioNoDevice;
         if (m_Primary)
-            return DSERR_INVALIDCALL;
+            return kAudioWrongBuffer;
         if (m_Lost)
             return DSERR_BUFFERLOST;
     }
     if (!part1 || !size1 || offset >= m_Size || bytes == 0 || bytes > m_Size)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     const bool split = part2 && size2;
     const uint32_t first = std::min(bytes, m_Size - offset);
     const uint32_t second = split ? bytes - first : 0;
@@ -266,12 +266,12 @@ int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_
     try {
         pending.copy.reset(new uint8_t[size_t(first) + second]);
     } catch (const std::bad_alloc&) {
-        return DSERR_OUTOFMEMORY;
+        return kAudioOutOfMemory;
     }
     std::lock_guard<std::mutex> own(m_Mutex);
     // Checked again: the buffer may have been lost or cut loose meanwhile.
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Lost)
         return DSERR_BUFFERLOST;
     std::memcpy(pending.copy.get(), _Bytes() + offset, first);
@@ -283,52 +283,52 @@ int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_
         *size2 = second;
     }
     m_Locks.push_back(std::move(pending));
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::Unlock(void* part1, uint32_t size1, void* part2, uint32_t size2)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Primary)
-        return DSERR_INVALIDCALL;
+        return kAudioWrongBuffer;
     auto it = std::find_if(
         m_Locks.begin(), m_Locks.end(), [part1](const PendingLock& lock) { return part1 && lock.copy.get() == part1; });
     if (it == m_Locks.end() || size1 > it->size1 || size2 > it->size2)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     if (size2 && part2 != it->copy.get() + it->size1)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     std::memcpy(_Bytes() + it->offset, it->copy.get(), size1);
     std::memcpy(_Bytes(), it->copy.get() + it->size1, size2);
     m_Locks.erase(it);
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::GetStatus(uint32_t* status)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (!status)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     *status = 0;
     if (m_Lost)
         *status |= DSBSTATUS_BUFFERLOST;
     if (m_Playing)
         *status |= m_Looping ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : DSBSTATUS_PLAYING;
-    return DS_OK;
+    return kAudioOk;
 }
 
 int32_t AudioBuffer::Restore()
 {
     std::lock_guard<std::mutex> own(m_Mutex);
     if (!m_Mixer)
-        return DSERR_NODRIVER;
+        return kAudioNoDevice;
     if (m_Lost && m_StaysLost)
         return DSERR_BUFFERLOST;
     m_Lost = false;
-    return DS_OK;
+    return kAudioOk;
 }
 
 void AudioBuffer::SetLost(bool lost, bool staysLost)
@@ -348,8 +348,8 @@ void AudioBuffer::_MixInto(int32_t* sums, uint32_t frames, uint32_t outputRate)
     MixVoice voice{};
     voice.samples = m_Ring.get();
     voice.frames = m_Frames;
-    voice.channels = m_Format.nChannels;
-    voice.bits = m_Format.wBitsPerSample;
+    voice.channels = m_Format.channels;
+    voice.bits = m_Format.bitsPerSample;
     voice.step = (uint64_t(_PlaybackRate()) << 32) / outputRate;
     voice.gainLeft = m_GainLeft;
     voice.gainRight = m_GainRight;

@@ -14,8 +14,8 @@ class AudioMixer;
 // A sound buffer made by AudioMixer::CreateSoundBuffer. A secondary buffer is
 // a byte ring in its own format that the mixer plays from; a primary buffer
 // stands for the mixer's output. Every call is safe from any thread and
-// answers DS_OK or a DSERR_ code; once the mixer is gone every call fails with
-// DSERR_NODRIVER. Offsets and sizes are bytes of the buffer's own format.
+// answers kAudioOk or a failure code (AudioTypes.h); once the mixer is gone
+// every call fails with kAudioNoDevice. Offsets and sizes are bytes of the buffer's own format.
 //
 // Cursors: the play cursor is the next frame the mixer takes; while playing,
 // the write cursor runs ahead of it by what one device period takes at the
@@ -29,29 +29,29 @@ public:
     ~AudioBuffer();
 
     // Primary only: a different output format (IsOutputFormat, else
-    // DSERR_BADFORMAT) reopens the device at it; the same one changes
-    // nothing. Secondary buffers: DSERR_INVALIDCALL.
+    // kAudioBadFormat) reopens the device at it; the same one changes
+    // nothing. Secondary buffers: kAudioWrongBuffer.
     int32_t SetFormat(const WAVEFORMATEX* format);
     // The buffer's format (primary: the output's), 18 bytes.
     int32_t GetFormat(WAVEFORMATEX* format);
 
-    // DSBVOLUME_MIN..DSBVOLUME_MAX, else DSERR_INVALIDPARAM; needs
-    // DSBCAPS_CTRLVOLUME (else DSERR_CONTROLUNAVAIL). A primary buffer's
+    // kAudioVolumeMin..kAudioVolumeMax, else kAudioBadParameter; needs
+    // DSBCAPS_CTRLVOLUME (else kAudioNoControl). A primary buffer's
     // volume scales the whole mix.
     int32_t SetVolume(int32_t volume);
     int32_t GetVolume(int32_t* volume);
-    // DSBPAN_LEFT..DSBPAN_RIGHT: a negative pan attenuates the right side by
+    // kAudioPanLeft..kAudioPanRight: a negative pan attenuates the right side by
     // |pan|, a positive one the left; needs DSBCAPS_CTRLPAN. Secondary only.
     int32_t SetPan(int32_t pan);
     int32_t GetPan(int32_t* pan);
-    // DSBFREQUENCY_MIN..DSBFREQUENCY_MAX, or DSBFREQUENCY_ORIGINAL for the
+    // kAudioRateMin..kAudioRateMax, or kAudioRateOriginal for the
     // format's rate; needs DSBCAPS_CTRLFREQUENCY. Secondary only.
     int32_t SetFrequency(uint32_t frequency);
     // The playback rate in force (the format's when none was set).
     int32_t GetFrequency(uint32_t* frequency);
 
     // Moves the play cursor to offset rounded down to the block alignment;
-    // DSERR_INVALIDPARAM at or beyond the size. A position in the trailing
+    // kAudioBadParameter at or beyond the size. A position in the trailing
     // part frame goes to 0. Secondary only.
     int32_t SetCurrentPosition(uint32_t offset);
     // Either pointer may be null. Secondary only.
@@ -71,12 +71,12 @@ public:
     // Unlock commits it, all at once. Secondary only.
     int32_t Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* size1, void** part2, uint32_t* size2);
     // Commits size1 bytes of part 1 and size2 of part 2 (at most what Lock
-    // gave) and ends the lock; DSERR_INVALIDPARAM for parts no Lock gave.
+    // gave) and ends the lock; kAudioBadParameter for parts no Lock gave.
     int32_t Unlock(void* part1, uint32_t size1, void* part2, uint32_t size2);
 
     // DSBSTATUS_* bits.
     int32_t GetStatus(uint32_t* status);
-    // DS_OK when not lost or when the loss is cleared; DSERR_BUFFERLOST while
+    // kAudioOk when not lost or when the loss is cleared; DSERR_BUFFERLOST while
     // it stays lost. The samples are kept.
     int32_t Restore();
 
@@ -124,7 +124,7 @@ private:
 
     int32_t m_Volume = 0;
     int32_t m_Pan = 0;
-    uint32_t m_Frequency = DSBFREQUENCY_ORIGINAL;
+    uint32_t m_Frequency = kAudioRateOriginal;
     int32_t m_GainLeft = 32768;
     int32_t m_GainRight = 32768;
     bool m_Playing = false;
@@ -136,7 +136,7 @@ private:
 };
 
 // Test hook: while set, a primary buffer refuses every SetFormat with
-// DSERR_BADFORMAT.
+// kAudioBadFormat.
 void SetPrimaryFormatRefused(bool refused);
 
 } // namespace platform

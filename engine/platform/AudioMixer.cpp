@@ -136,13 +136,13 @@ namespace {
 
 bool IsPcm(const WAVEFORMATEX& f)
 {
-    if (f.wFormatTag != WAVE_FORMAT_PCM || (f.wBitsPerSample != 8 && f.wBitsPerSample != 16))
+    if (f.formatTag != kFormatTagPcm || (f.bitsPerSample != 8 && f.bitsPerSample != 16))
         return false;
-    if (f.nChannels != 1 && f.nChannels != 2)
+    if (f.channels != 1 && f.channels != 2)
         return false;
-    if (f.nSamplesPerSec < DSBFREQUENCY_MIN || f.nSamplesPerSec > DSBFREQUENCY_MAX)
+    if (f.samplesPerSec < kAudioRateMin || f.samplesPerSec > kAudioRateMax)
         return false;
-    return f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8 && f.nAvgBytesPerSec == f.nSamplesPerSec * f.nBlockAlign;
+    return f.blockAlign == f.channels * f.bitsPerSample / 8 && f.avgBytesPerSec == f.samplesPerSec * f.blockAlign;
 }
 
 } // namespace
@@ -154,12 +154,12 @@ bool IsBufferFormat(const WAVEFORMATEX& format)
 
 bool IsOutputFormat(const WAVEFORMATEX& format)
 {
-    return IsPcm(format) && format.wBitsPerSample == 16;
+    return IsPcm(format) && format.bitsPerSample == 16;
 }
 
 WAVEFORMATEX DefaultOutputFormat()
 {
-    return WAVEFORMATEX{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+    return WAVEFORMATEX{kFormatTagPcm, 2, 44100, 176400, 4, 16, 0};
 }
 
 void SaturateMix(const int32_t* sums, int16_t* out, uint32_t frames, uint16_t channels, int32_t gain)
@@ -182,7 +182,7 @@ void SaturateMix(const int32_t* sums, int16_t* out, uint32_t frames, uint16_t ch
 
 int32_t AttenuationToGain(int32_t hundredthsOfDb)
 {
-    if (hundredthsOfDb <= DSBVOLUME_MIN)
+    if (hundredthsOfDb <= kAudioVolumeMin)
         return 0;
     if (hundredthsOfDb >= 0)
         return 32768;
@@ -212,25 +212,26 @@ AudioMixer::AudioMixer(bool open) : m_Open(open)
 AudioMixer::~AudioMixer()
 {
     std::lock_guard<std::mutex> lifetime(LifetimeLock());
+    m_Open = false;
     DetachAllLocked();
 }
 
 void AudioMixer::SetOutput(const WAVEFORMATEX& format, uint32_t periodFrames)
 {
-    m_Rate = format.nSamplesPerSec;
-    m_Channels = format.nChannels;
+    m_Rate = format.samplesPerSec;
+    m_Channels = format.channels;
     m_PeriodFrames = periodFrames ? periodFrames : 1;
 }
 
 WAVEFORMATEX AudioMixer::GetOutputFormat() const
 {
     WAVEFORMATEX f{};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = m_Channels;
-    f.nSamplesPerSec = m_Rate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = static_cast<uint16_t>(f.nChannels * 2);
-    f.nAvgBytesPerSec = f.nSamplesPerSec * f.nBlockAlign;
+    f.formatTag = kFormatTagPcm;
+    f.channels = m_Channels;
+    f.samplesPerSec = m_Rate;
+    f.bitsPerSample = 16;
+    f.blockAlign = static_cast<uint16_t>(f.channels * 2);
+    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
     return f;
 }
 
@@ -243,7 +244,7 @@ size_t AudioMixer::GetBufferCount()
 int32_t AudioMixer::ChangeOutputFormat(const WAVEFORMATEX& format)
 {
     SetOutput(format, m_PeriodFrames);
-    return DS_OK;
+    return kAudioOk;
 }
 
 void AudioMixer::DetachAllLocked()
@@ -265,37 +266,40 @@ void AudioMixer::_Detach(AudioBuffer* buffer)
 int32_t AudioMixer::CreateSoundBuffer(const DSBUFFERDESC* desc, AudioBuffer** buffer)
 {
     if (!buffer)
-        return DSERR_INVALIDPARAM;
+        return kAudioBadParameter;
     *buffer = nullptr;
-    if (!desc || desc->dwSize != DSBUFFERDESC_SIZE)
-        return DSERR_INVALIDPARAM;
+    if (!desc || desc->size != DSBUFFERDESC_SIZE)
+        return kAudioBadParameter;
+    // Under the lifetime lock, so that a mixer closing meanwhile either cuts
+    // the new buffer loose with the others or refuses it.
+    std::lock_guard<std::mutex> lifetime(LifetimeLock());
     if (!m_Open)
-        return DSERR_UNINITIALIZED;
+        return kAudioNotOpen;
     WAVEFORMATEX format{};
-    if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
-        if (desc->dwBufferBytes != 0 || desc->lpwfxFormat)
-            return DSERR_INVALIDPARAM;
+    if (desc->flags & DSBCAPS_PRIMARYBUFFER) {
+        if (desc->bufferBytes != 0 || desc->format)
+            return kAudioBadParameter;
     } else {
-        if (!desc->lpwfxFormat)
-            return DSERR_INVALIDPARAM;
-        format = *desc->lpwfxFormat;
+        if (!desc->format)
+            return kAudioBadParameter;
+        format = *desc->format;
         if (!IsBufferFormat(format))
-            return DSERR_BADFORMAT;
-        if (desc->dwBufferBytes < format.nBlockAlign || desc->dwBufferBytes > DSBSIZE_MAX)
-            return DSERR_INVALIDPARAM;
+            return kAudioBadFormat;
+        if (desc->bufferBytes < format.blockAlign || desc->bufferBytes > kAudioBufferBytesMax)
+            return kAudioBadParameter;
     }
     AudioBuffer* made = nullptr;
     try {
-        made = new AudioBuffer(this, desc->dwFlags, format, desc->dwBufferBytes);
+        made = new AudioBuffer(this, desc->flags, format, desc->bufferBytes);
     } catch (const std::bad_alloc&) {
-        return DSERR_OUTOFMEMORY;
+        return kAudioOutOfMemory;
     }
     {
         std::lock_guard<std::mutex> list(m_ListMutex);
         m_Buffers.push_back(made);
     }
     *buffer = made;
-    return DS_OK;
+    return kAudioOk;
 }
 
 void AudioMixer::Pull(int16_t* out, uint32_t frames)

@@ -28,16 +28,16 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
     // Buffers still made on it stay allocated (their owners delete them) and
-    // fail every call from then on with DSERR_NODRIVER.
+    // fail every call from then on with kAudioNoDevice.
     virtual ~AudioMixer();
 
     // A primary buffer (DSBCAPS_PRIMARYBUFFER, no size, no format) stands for
     // the output: its format is the output's and its volume scales the whole
-    // mix. A secondary buffer is a ring of dwBufferBytes (at least one frame,
-    // at most DSBSIZE_MAX; a trailing part frame is kept but never played)
-    // in its own format (IsBufferFormat, else DSERR_BADFORMAT), filled with
+    // mix. A secondary buffer is a ring of bufferBytes (at least one frame,
+    // at most kAudioBufferBytesMax; a trailing part frame is kept but never played)
+    // in its own format (IsBufferFormat, else kAudioBadFormat), filled with
     // zero bytes. *buffer is owned by the caller; null on failure.
-    // DSERR_UNINITIALIZED while the mixer is not open (a device before
+    // kAudioNotOpen while the mixer is not open (a device before
     // Initialize).
     int32_t CreateSoundBuffer(const DSBUFFERDESC* desc, AudioBuffer** buffer);
 
@@ -67,8 +67,8 @@ protected:
     // Cuts every buffer loose (they fail from then on). Called with the
     // lifetime lock held; no Pull may run.
     void DetachAllLocked();
-    // The lifetime lock: held while buffers are cut loose or deleted, and
-    // while the output format changes.
+    // The lifetime lock: held while buffers are made, cut loose or deleted,
+    // and while the output format changes.
     static std::mutex& LifetimeLock();
 
 private:

@@ -9,26 +9,24 @@
 #pragma pack(push, 1)
 // A sample format: 18 bytes, packed.
 struct WAVEFORMATEX {
-    uint16_t wFormatTag;      // WAVE_FORMAT_PCM
-    uint16_t nChannels;       // 1 or 2
-    uint32_t nSamplesPerSec;  // frames per second
-    uint32_t nAvgBytesPerSec; // nSamplesPerSec x nBlockAlign
-    uint16_t nBlockAlign;     // bytes per frame: nChannels x wBitsPerSample / 8
-    uint16_t wBitsPerSample;  // 8 (unsigned, silence 0x80) or 16 (signed)
-    uint16_t cbSize;          // bytes of extra format data; ignored for PCM
+    uint16_t formatTag;      // platform::kFormatTagPcm
+    uint16_t channels;       // 1 or 2
+    uint32_t samplesPerSec;  // frames per second
+    uint32_t avgBytesPerSec; // samplesPerSec x blockAlign
+    uint16_t blockAlign;     // bytes per frame: channels x bitsPerSample / 8
+    uint16_t bitsPerSample;  // 8 (unsigned, silence 0x80) or 16 (signed)
+    uint16_t extraBytes;     // bytes of extra format data; ignored for PCM
 };
 #pragma pack(pop)
 static_assert(sizeof(WAVEFORMATEX) == 18);
 
-constexpr uint16_t WAVE_FORMAT_PCM = 1;
-
 // What a buffer is made with (AudioMixer::CreateSoundBuffer).
 struct DSBUFFERDESC {
-    uint32_t dwSize;                 // DSBUFFERDESC_SIZE
-    uint32_t dwFlags;                // DSBCAPS_*
-    uint32_t dwBufferBytes;          // secondary: the ring's size in bytes; primary: 0
-    uint32_t dwReserved;             // 0
-    const WAVEFORMATEX* lpwfxFormat; // secondary: the samples' format; primary: null
+    uint32_t size;              // DSBUFFERDESC_SIZE
+    uint32_t flags;             // DSBCAPS_*
+    uint32_t bufferBytes;       // secondary: the ring's size in bytes; primary: 0
+    uint32_t reserved;          // 0
+    const WAVEFORMATEX* format; // secondary: the samples' format; primary: null
 };
 constexpr uint32_t DSBUFFERDESC_SIZE = 20;
 
@@ -51,38 +49,43 @@ constexpr uint32_t DSBSTATUS_PLAYING = 0x00000001;
 constexpr uint32_t DSBSTATUS_BUFFERLOST = 0x00000002;
 constexpr uint32_t DSBSTATUS_LOOPING = 0x00000004;
 
-// Cooperative levels.
+// Cooperative levels: both succeed for a window (nothing is shared with
+// other programs here).
 constexpr uint32_t DSSCL_NORMAL = 1;
 constexpr uint32_t DSSCL_PRIORITY = 2;
-constexpr uint32_t DSSCL_EXCLUSIVE = 3;
-constexpr uint32_t DSSCL_WRITEPRIMARY = 4;
+
+// The code a call on a lost buffer fails with (Restore clears the loss).
+constexpr int32_t DSERR_BUFFERLOST = static_cast<int32_t>(0x88780096u);
+
+namespace platform {
+
+// Results of the device and buffer calls: kAudioOk, or one of the negative
+// codes below or DSERR_BUFFERLOST.
+constexpr int32_t kAudioOk = 0;
+constexpr int32_t kAudioNoControl = -1;    // the buffer lacks the control
+constexpr int32_t kAudioWrongBuffer = -2;  // not for this kind of buffer (primary or secondary)
+constexpr int32_t kAudioBadFormat = -3;    // a format that is not taken
+constexpr int32_t kAudioNoDevice = -4;     // no output device, or it is gone
+constexpr int32_t kAudioAlreadyOpen = -5;  // Initialize of an open device
+constexpr int32_t kAudioNotOpen = -6;      // a device before Initialize
+constexpr int32_t kAudioBadParameter = -7; // a value out of range, or a missing pointer
+constexpr int32_t kAudioOutOfMemory = -8;
 
 // Volume in hundredths of a decibel (gain 10^(v/2000); the minimum is
 // silence), pan as the other side's attenuation in the same unit, playback
-// rate in Hz (0: the format's own).
-constexpr int32_t DSBVOLUME_MIN = -10000;
-constexpr int32_t DSBVOLUME_MAX = 0;
-constexpr int32_t DSBPAN_LEFT = -10000;
-constexpr int32_t DSBPAN_CENTER = 0;
-constexpr int32_t DSBPAN_RIGHT = 10000;
-constexpr uint32_t DSBFREQUENCY_ORIGINAL = 0;
-constexpr uint32_t DSBFREQUENCY_MIN = 100;
-constexpr uint32_t DSBFREQUENCY_MAX = 200000;
-constexpr uint32_t DSBSIZE_MAX = 0x0FFFFFFF;
+// rate in Hz (kAudioRateOriginal: the format's own), and the largest
+// secondary buffer in bytes.
+constexpr int32_t kAudioVolumeMin = -10000;
+constexpr int32_t kAudioVolumeMax = 0;
+constexpr int32_t kAudioPanLeft = -10000;
+constexpr int32_t kAudioPanRight = 10000;
+constexpr uint32_t kAudioRateOriginal = 0;
+constexpr uint32_t kAudioRateMin = 100;
+constexpr uint32_t kAudioRateMax = 200000;
+constexpr uint32_t kAudioBufferBytesMax = 0x0FFFFFFF;
 
-// Results: 0 or above succeeds, negative fails.
-constexpr int32_t DS_OK = 0;
-constexpr int32_t DSERR_CONTROLUNAVAIL = static_cast<int32_t>(0x8878001Eu); // the buffer lacks the control
-constexpr int32_t DSERR_INVALIDCALL = static_cast<int32_t>(0x88780032u);    // not for this kind of buffer
-constexpr int32_t DSERR_BADFORMAT = static_cast<int32_t>(0x88780064u);
-constexpr int32_t DSERR_NODRIVER = static_cast<int32_t>(0x88780078u); // no output device, or it is gone
-constexpr int32_t DSERR_ALREADYINITIALIZED = static_cast<int32_t>(0x88780082u);
-constexpr int32_t DSERR_BUFFERLOST = static_cast<int32_t>(0x88780096u);
-constexpr int32_t DSERR_UNINITIALIZED = static_cast<int32_t>(0x887800AAu);
-constexpr int32_t DSERR_INVALIDPARAM = static_cast<int32_t>(0x80070057u);
-constexpr int32_t DSERR_OUTOFMEMORY = static_cast<int32_t>(0x8007000Eu);
-
-namespace platform {
+// The format tag of PCM samples.
+constexpr uint16_t kFormatTagPcm = 1;
 
 // A PCM format that a secondary buffer takes: tag 1, 8 or 16 bits, 1 or 2
 // channels, 100..200000 Hz, block alignment and bytes per second that agree

@@ -13,11 +13,22 @@ std::mutex g_Mutex;
 bool g_Changed = false;
 DisplayMode g_Mode;
 uint32_t g_ChangeCount = 0;
+// Bit 0: 16 refused, bit 1: 24, bit 2: 32.
+uint32_t g_Refused = 0;
+
+uint32_t DepthBit(uint32_t bits)
+{
+    return bits == 16 ? 1u : bits == 24 ? 2u : bits == 32 ? 4u : 0u;
+}
 
 bool Accepted(const DisplayMode& mode)
 {
-    if ((mode.fields & DM_BITSPERPEL) && mode.bitsPerPel != 16 && mode.bitsPerPel != 24 && mode.bitsPerPel != 32)
-        return false;
+    if (mode.fields & DM_BITSPERPEL) {
+        const uint32_t bit = DepthBit(mode.bitsPerPel);
+        std::lock_guard<std::mutex> lock(g_Mutex);
+        if (!bit || (g_Refused & bit))
+            return false;
+    }
     if ((mode.fields & DM_PELSWIDTH) && (mode.width < 1 || mode.width > 4096))
         return false;
     if ((mode.fields & DM_PELSHEIGHT) && (mode.height < 1 || mode.height > 4096))
@@ -79,6 +90,16 @@ uint32_t GetDisplayChangeCount()
 {
     std::lock_guard<std::mutex> lock(g_Mutex);
     return g_ChangeCount;
+}
+
+void RefuseDisplayDepth(int32_t bits, bool refuse)
+{
+    const uint32_t bit = DepthBit(static_cast<uint32_t>(bits));
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (refuse)
+        g_Refused |= bit;
+    else
+        g_Refused &= ~bit;
 }
 
 } // namespace platform

@@ -51,4 +51,8 @@ int32_t GetDisplayRefreshRate();
 // The number of ChangeDisplaySettings calls that were not tests, for tests.
 uint32_t GetDisplayChangeCount();
 
+// For tests: the display refuses a depth of 16, 24 or 32 (refuse set) as a
+// display without it does, tests included, or takes it again.
+void RefuseDisplayDepth(int32_t bits, bool refuse);
+
 } // namespace platform

@@ -171,6 +171,12 @@ std::string GetCurrentDirectory()
     return FromHostPath(buffer.data());
 }
 
+bool SetCurrentDirectory(const std::string& path)
+{
+    const std::string host = ToHostPath(path);
+    return !host.empty() && ::chdir(host.c_str()) == 0;
+}
+
 std::string GetTempDirectory()
 {
     const char* tmp = std::getenv("TMPDIR");

@@ -29,6 +29,9 @@ std::string FromHostArgument(const std::string& hostPath);
 
 // The current directory in engine form (FromHostPath; "C:\" for the root).
 std::string GetCurrentDirectory();
+// Makes a folder the current directory of the process; false when it is not
+// an existing folder that can be entered.
+bool SetCurrentDirectory(const std::string& path);
 // The folder for temporary files in engine form (FromHostPath), with a '\'
 // at the end: TMPDIR when it holds an absolute path, else /tmp ("C:\tmp\").
 std::string GetTempDirectory();

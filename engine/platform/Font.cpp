@@ -1,5 +1,6 @@
 #include "engine/platform/Font.h"
 
+#include "engine/pixel/PixelTraits.h"
 #include "engine/platform/FontInternal.h"
 #include "engine/platform/GdiInternal.h"
 #include "engine/platform/TextEncoding.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -174,98 +174,10 @@ int64_t Layout(const Cp932Decoder& decoder, Font& font, const char* text, int32_
     return cx;
 }
 
-struct Rgb {
-    uint32_t r;
-    uint32_t g;
-    uint32_t b;
-};
-
-Rgb FromColorRef(uint32_t c)
+// A COLORREF (0x00BBGGRR) as a pixel value (blue in the low byte).
+uint32_t FromColorRef(uint32_t c)
 {
-    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
-}
-
-// The four bitmap formats: a pixel's bytes, packing and unpacking.
-struct Format555 {
-    static constexpr int kBytes = 2;
-    static uint32_t Pack(Rgb c) { return (c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3; }
-    static Rgb Unpack(uint32_t v)
-    {
-        const uint32_t r = (v >> 10) & 0x1F, g = (v >> 5) & 0x1F, b = v & 0x1F;
-        return {r << 3 | r >> 2, g << 3 | g >> 2, b << 3 | b >> 2};
-    }
-    static uint32_t Load(const uint8_t* p)
-    {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-    }
-    static void Store(uint8_t* p, uint32_t v)
-    {
-        const uint16_t w = static_cast<uint16_t>(v);
-        std::memcpy(p, &w, 2);
-    }
-};
-
-struct Format565 : Format555 {
-    static uint32_t Pack(Rgb c) { return (c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3; }
-    static Rgb Unpack(uint32_t v)
-    {
-        const uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
-        return {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
-    }
-};
-
-struct Format24 {
-    static constexpr int kBytes = 3;
-    static uint32_t Pack(Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
-    static Rgb Unpack(uint32_t v) { return {(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF}; }
-    static uint32_t Load(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; }
-    static void Store(uint8_t* p, uint32_t v)
-    {
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        p[2] = static_cast<uint8_t>(v >> 16);
-    }
-};
-
-// Byte 3 is written as 0.
-struct Format32 : Format24 {
-    static constexpr int kBytes = 4;
-    static uint32_t Load(const uint8_t* p)
-    {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v & 0xFFFFFF;
-    }
-    static void Store(uint8_t* p, uint32_t v)
-    {
-        const uint32_t w = v & 0xFFFFFF;
-        std::memcpy(p, &w, 4);
-    }
-};
-
-// Calls fn.template operator()<Format>() for the bitmap's format; false for
-// a format text is not drawn into.
-template <class Fn>
-bool WithFormat(const Bitmap& bitmap, Fn&& fn)
-{
-    switch (bitmap.bitCount) {
-    case 16:
-        if (bitmap.masks[1] == 0x03E0)
-            fn.template operator()<Format555>();
-        else
-            fn.template operator()<Format565>();
-        return true;
-    case 24:
-        fn.template operator()<Format24>();
-        return true;
-    case 32:
-        fn.template operator()<Format32>();
-        return true;
-    default:
-        return false;
-    }
+    return (c >> 16 & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16;
 }
 
 // The part of [x0, x1) x [y0, y1) inside the bitmap, or false when empty.
@@ -278,42 +190,45 @@ bool ClipToBitmap(const Bitmap& bitmap, int64_t& x0, int64_t& y0, int64_t& x1, i
     return x0 < x1 && y0 < y1;
 }
 
-template <class F>
-void FillBox(Bitmap& bitmap, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t packed)
+template <class T>
+void FillBox(Bitmap& bitmap, int64_t x0, int64_t y0, int64_t x1, int64_t y1, typename T::Storage packed)
 {
     if (!ClipToBitmap(bitmap, x0, y0, x1, y1))
         return;
     for (int64_t y = y0; y < y1; ++y) {
-        uint8_t* p = bitmap.bits + y * bitmap.pitch + x0 * F::kBytes;
-        for (int64_t x = x0; x < x1; ++x, p += F::kBytes)
-            F::Store(p, packed);
+        uint8_t* p = bitmap.bits + y * bitmap.pitch + x0 * T::kBytes;
+        for (int64_t x = x0; x < x1; ++x, p += T::kBytes)
+            T::Store(p, packed);
     }
 }
 
 // Binary coverage stores the packed colour; grey coverage blends the colour
-// into the pixel by coverage / 255.
-template <class F, bool kBinary>
-void DrawGlyph(Bitmap& bitmap, int64_t gx, int64_t gy, const fonts::GlyphImage& glyph, Rgb colour, uint32_t packed)
+// (a pixel value) into the pixel, read through T::Expand, by coverage / 255.
+template <class T, bool kBinary>
+void DrawGlyph(
+    Bitmap& bitmap, int64_t gx, int64_t gy, const fonts::GlyphImage& glyph, uint32_t colour, typename T::Storage packed)
 {
     int64_t x0 = gx, y0 = gy, x1 = gx + glyph.width, y1 = gy + glyph.rows;
     if (!ClipToBitmap(bitmap, x0, y0, x1, y1))
         return;
     for (int64_t y = y0; y < y1; ++y) {
         const uint8_t* coverage = glyph.coverage.data() + (y - gy) * glyph.width + (x0 - gx);
-        uint8_t* p = bitmap.bits + y * bitmap.pitch + x0 * F::kBytes;
-        for (int64_t x = x0; x < x1; ++x, p += F::kBytes, ++coverage) {
+        uint8_t* p = bitmap.bits + y * bitmap.pitch + x0 * T::kBytes;
+        for (int64_t x = x0; x < x1; ++x, p += T::kBytes, ++coverage) {
             const uint32_t a = *coverage;
             if (a == 0)
                 continue;
             if (kBinary || a == 255) {
-                F::Store(p, packed);
+                T::Store(p, packed);
                 continue;
             }
-            const Rgb d = F::Unpack(F::Load(p));
-            const auto mix = [a](uint32_t s, uint32_t t) {
-                return static_cast<uint32_t>((int32_t(t) * 255 + (int32_t(s) - int32_t(t)) * int32_t(a) + 127) / 255);
+            const uint32_t d = T::Expand(T::Load(p));
+            const auto mix = [a, colour, d](int shift) {
+                const int32_t s = static_cast<int32_t>(colour >> shift & 0xFF);
+                const int32_t t = static_cast<int32_t>(d >> shift & 0xFF);
+                return static_cast<uint32_t>((t * 255 + (s - t) * int32_t(a) + 127) / 255);
             };
-            F::Store(p, F::Pack({mix(colour.r, d.r), mix(colour.g, d.g), mix(colour.b, d.b)}));
+            T::Store(p, T::FromBgr(mix(0), mix(8), mix(16)));
         }
     }
 }
@@ -425,32 +340,33 @@ bool TextOut(HDC dc, int32_t x, int32_t y, const char* text, int32_t length)
         cx = Layout(decoder, font, text, length, &placed);
     }
     const fonts::Metrics& m = font.metrics;
-    const Rgb colour = FromColorRef(context->textColour);
-    const Rgb back = FromColorRef(context->backColour);
+    const uint32_t colour = FromColorRef(context->textColour);
+    const uint32_t back = FromColorRef(context->backColour);
     const bool opaque = context->backMode == OPAQUE;
-    return WithFormat(bitmap, [&]<class F>() {
-        const uint32_t packed = F::Pack(colour);
+    // A 32-bit pixel written gets its fourth byte 0 (the colours have none).
+    return pixel::WithPixelTraits(PixelDepth(bitmap), [&]<class T>() {
+        const typename T::Storage packed = T::Pack(colour);
         if (opaque)
-            FillBox<F>(bitmap, x, y, int64_t(x) + cx, int64_t(y) + m.cellHeight, F::Pack(back));
+            FillBox<T>(bitmap, x, y, int64_t(x) + cx, int64_t(y) + m.cellHeight, T::Pack(back));
         int64_t pen = x;
         for (const Placed& p : placed) {
             if (p.image) {
                 const int64_t gx = pen + p.image->left;
                 const int64_t gy = int64_t(y) + m.baseline - p.image->top;
                 if (font.binary)
-                    DrawGlyph<F, true>(bitmap, gx, gy, *p.image, colour, packed);
+                    DrawGlyph<T, true>(bitmap, gx, gy, *p.image, colour, packed);
                 else
-                    DrawGlyph<F, false>(bitmap, gx, gy, *p.image, colour, packed);
+                    DrawGlyph<T, false>(bitmap, gx, gy, *p.image, colour, packed);
             }
             pen += p.advance;
         }
         if (font.underline) {
             const int64_t top = int64_t(y) + m.underlineTop;
-            FillBox<F>(bitmap, x, top, int64_t(x) + cx, top + m.underlineHeight, packed);
+            FillBox<T>(bitmap, x, top, int64_t(x) + cx, top + m.underlineHeight, packed);
         }
         if (font.strikeOut) {
             const int64_t top = int64_t(y) + m.strikeTop;
-            FillBox<F>(bitmap, x, top, int64_t(x) + cx, top + m.strikeHeight, packed);
+            FillBox<T>(bitmap, x, top, int64_t(x) + cx, top + m.strikeHeight, packed);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "engine/platform/Gdi.h"
 
+#include "engine/pixel/PixelTraits.h"
 #include "engine/platform/FontInternal.h"
 #include "engine/platform/GdiInternal.h"
 #include "engine/platform/WindowInternal.h"
@@ -167,12 +168,30 @@ bool DeleteDC(HDC dc)
     return RemoveDeviceContext(dc);
 }
 
+namespace {
+
+// FIXME: the engine's two 5-5-5 to 5-6-5 conversions differ. Here a field
+// is widened with its top bits (PixelTraits' Expand) before it is packed
+// again, so that a full field stays full (white stays white): green g becomes
+// g << 1 | g >> 4. CMemorySurface's image conversion goes through Unpack, as
+// the kernels do, with the low bits 0: g << 1. The same 5-5-5 picture comes
+// out one step of 5-6-5 green apart where g >= 16.
+template <class S, class D>
+void ConvertRow(uint8_t* d, const uint8_t* s, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, d += D::kBytes, s += S::kBytes)
+        D::Store(d, D::Pack(S::Expand(S::Load(s))));
+}
+
+} // namespace
+
 bool CopyBetweenBitmaps(
     Bitmap* dest, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap* source, int32_t sx, int32_t sy)
 {
     if (!dest || !source || dest->bitCount != source->bitCount)
         return false;
-    const bool sameFormat = std::memcmp(dest->masks, source->masks, sizeof dest->masks) == 0;
+    // Formats compare by depth: a 24-bit bitmap's masks mean nothing.
+    const int32_t from = PixelDepth(*source), to = PixelDepth(*dest);
     // Clip the source rectangle to both bitmaps.
     int32_t x0 = std::max({sx, 0, sx - x}), y0 = std::max({sy, 0, sy - y});
     int32_t x1 = std::min({sx + width, source->width, sx - x + dest->width});
@@ -182,32 +201,25 @@ bool CopyBetweenBitmaps(
     const int32_t bytes = source->bitCount / 8;
     // Within one bitmap, a copy downward runs from the last row up.
     const bool upward = dest == source && y > sy;
-    for (int32_t n = 0; n < y1 - y0; ++n) {
-        const int32_t row = upward ? y1 - 1 - n : y0 + n;
-        const uint8_t* s = source->bits + static_cast<ptrdiff_t>(row) * source->pitch + x0 * bytes;
-        uint8_t* d = dest->bits + static_cast<ptrdiff_t>(row - sy + y) * dest->pitch + (x0 - sx + x) * bytes;
-        if (sameFormat) {
-            std::memmove(d, s, static_cast<size_t>(x1 - x0) * bytes);
-            continue;
+    const auto rows = [&](auto copyRow) {
+        for (int32_t n = 0; n < y1 - y0; ++n) {
+            const int32_t row = upward ? y1 - 1 - n : y0 + n;
+            const uint8_t* s = source->bits + static_cast<ptrdiff_t>(row) * source->pitch + x0 * bytes;
+            uint8_t* d = dest->bits + static_cast<ptrdiff_t>(row - sy + y) * dest->pitch + (x0 - sx + x) * bytes;
+            copyRow(d, s);
         }
-        const bool to565 = dest->masks[1] == 0x07E0;
-        for (int32_t i = 0; i < x1 - x0; ++i) {
-            uint16_t v;
-            std::memcpy(&v, s + i * 2, 2);
-            const uint16_t r = (v >> (to565 ? 10 : 11)) & 0x1F, b = v & 0x1F;
-            uint16_t g;
-            if (to565) {
-                const uint16_t g5 = (v >> 5) & 0x1F;
-                g = static_cast<uint16_t>(g5 << 1 | g5 >> 4);
-                v = static_cast<uint16_t>(r << 11 | g << 5 | b);
-            } else {
-                g = (v >> 6) & 0x1F;
-                v = static_cast<uint16_t>(r << 10 | g << 5 | b);
-            }
-            std::memcpy(d + i * 2, &v, 2);
-        }
+    };
+    if (from == to) {
+        rows([&](uint8_t* d, const uint8_t* s) { std::memmove(d, s, static_cast<size_t>(x1 - x0) * bytes); });
+        return true;
     }
-    return true;
+    // 5-5-5 and 5-6-5, the only pair of one bit count that differs.
+    return pixel::WithPixelTraits(from, [&]<class S>() {
+        pixel::WithPixelTraits(to, [&]<class D>() {
+            if constexpr (S::kBytes == D::kBytes)
+                rows([&](uint8_t* d, const uint8_t* s) { ConvertRow<S, D>(d, s, x1 - x0); });
+        });
+    });
 }
 
 namespace {

@@ -21,6 +21,13 @@ struct Bitmap {
     int32_t selections;
 };
 
+// The bitmap's depth for pixel::WithPixelTraits: 15 for a 16-bit bitmap with
+// 5-5-5 masks, its bit count otherwise.
+inline int32_t PixelDepth(const Bitmap& bitmap)
+{
+    return bitmap.bitCount == 16 && bitmap.masks[1] == 0x03E0 ? 15 : bitmap.bitCount;
+}
+
 // A rectangle of client or bitmap pixels, right and bottom exclusive.
 struct PixelRect {
     int32_t left, top, right, bottom;

@@ -12,9 +12,10 @@ class SdlMessageBox : public IMessageBoxBackend {
 public:
     int Show(HWND /*owner*/, const std::string& text, const std::string& caption, uint32_t type) override
     {
+        // Yes on Enter, no on Esc.
         SDL_MessageBoxButtonData yesNo[] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "\xE3\x81\xAF\xE3\x81\x84"},            // はい
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88"}, // いいえ
         };
         SDL_MessageBoxButtonData okCancel[] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},

@@ -34,8 +34,8 @@ public:
 void SetMessageBoxBackend(IMessageBoxBackend* backend);
 
 // Shift-JIS text and caption. The answer: IDOK / IDCANCEL, IDYES / IDNO for
-// MB_YESNO; closing the box answers IDCANCEL (IDNO for yes/no); 0 when the
-// box cannot be shown.
+// MB_YESNO (buttons "はい", taken by Enter, and "いいえ", by Esc); closing the box answers IDCANCEL (IDNO for yes/no);
+// 0 when the box cannot be shown.
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, uint32_t type);
 
 } // namespace platform

@@ -1,10 +1,10 @@
+#include "engine/pixel/PixelTraits.h"
 #include "engine/platform/GdiInternal.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInternal.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -76,47 +76,20 @@ void PresentParts(Window* w, const std::vector<PixelRect>& parts)
 bool CopyToPicture(
     Window* w, const uint8_t* src, int32_t pitch, int32_t bpp, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)
+    if (pixel::BytesPerPixel(bpp) == 0)
         return false;
     int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
     int32_t x1 = std::min(x + width, w->clientWidth), y1 = std::min(y + height, w->clientHeight);
     if (x0 >= x1 || y0 >= y1)
         return true;
-    for (int32_t row = y0; row < y1; ++row) {
-        const uint8_t* line = src + static_cast<ptrdiff_t>(row - y) * pitch;
-        uint32_t* out = &w->pixels[static_cast<size_t>(row) * w->clientWidth];
-        int32_t i = x0 - x;
-        switch (bpp) {
-        case 32:
-            for (int32_t col = x0; col < x1; ++col, ++i) {
-                const uint8_t* p = line + i * 4;
-                out[col] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            }
-            break;
-        case 24:
-            for (int32_t col = x0; col < x1; ++col, ++i) {
-                const uint8_t* p = line + i * 3;
-                out[col] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            }
-            break;
-        case 16:
-            for (int32_t col = x0; col < x1; ++col, ++i) {
-                uint16_t v;
-                std::memcpy(&v, line + i * 2, 2);
-                uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
-                out[col] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-            }
-            break;
-        default:
-            for (int32_t col = x0; col < x1; ++col, ++i) {
-                uint16_t v;
-                std::memcpy(&v, line + i * 2, 2);
-                uint32_t r = (v >> 10) & 0x1F, g = (v >> 5) & 0x1F, b = v & 0x1F;
-                out[col] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
-            }
-            break;
+    pixel::WithPixelTraits(bpp, [&]<class T>() {
+        for (int32_t row = y0; row < y1; ++row) {
+            const uint8_t* p = src + static_cast<ptrdiff_t>(row - y) * pitch + (x0 - x) * T::kBytes;
+            uint32_t* out = &w->pixels[static_cast<size_t>(row) * w->clientWidth];
+            for (int32_t col = x0; col < x1; ++col, p += T::kBytes)
+                out[col] = T::Expand(T::Load(p));
         }
-    }
+    });
     if (w->texture) {
         SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
         SDL_UpdateTexture(

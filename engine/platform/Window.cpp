@@ -115,6 +115,7 @@ HWND CreateWindowEx(uint32_t exStyle, const char* className, const std::string& 
             // SDL starts text input with its video; the new context is closed.
             SyncTextInput();
             w->sdlId = SDL_GetWindowID(w->sdl);
+            ApplyClassIcon(w);
             w->renderer = SDL_CreateRenderer(w->sdl, -1, 0);
             if (!w->renderer)
                 w->renderer = SDL_CreateRenderer(w->sdl, -1, SDL_RENDERER_SOFTWARE);

@@ -68,8 +68,9 @@ namespace platform {
 
 struct Module;
 
-// A window class. The icon and menu names refer to resources, which do not
-// exist here: they are kept but nothing is loaded.
+// A window class. The icon name finds a registered icon resource (Icon.h);
+// the menu name refers to a resource, which does not exist here: it is kept
+// but nothing is loaded.
 struct WindowClass {
     uint32_t style = 0;
     WNDPROC proc = nullptr;

@@ -47,8 +47,9 @@ void EnsureControlClasses()
 
 } // namespace windowing
 
-// FIXME: icons and menus are resources, which do not exist here: their names
-// are kept, nothing is loaded and no window gets a menu bar.
+// Icon names find the icon resources of Icon.h. FIXME: menus are resources,
+// which do not exist here: their names are kept, nothing is loaded and no
+// window gets a menu bar.
 bool RegisterClass(const WindowClass& wc)
 {
     std::lock_guard<std::recursive_mutex> lock(g_Lock);

@@ -168,6 +168,11 @@ bool CopyToPicture(
 // and the renderer a texture of that size.
 void ResizePicture(Window* w, int32_t cw, int32_t ch);
 
+// Icon.cpp: icon resources.
+
+// Sets the SDL window's icon from the registered icon its class names.
+void ApplyClassIcon(Window* w);
+
 // MessageQueue.cpp: one queue per thread.
 
 // A message sent from another thread; its sender waits until done.

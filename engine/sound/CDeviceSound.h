@@ -7,7 +7,8 @@
 
 class CWaveSound;
 
-// Binds a sound to the DirectSound device of one window and owns the file
+// Binds a sound to the sound device of one window (the CDirectSound that
+// CDirectSoundManager keeps for it, an SDL audio output) and owns the file
 // sound made on it.
 class CDeviceSound : public ISound {
 public:

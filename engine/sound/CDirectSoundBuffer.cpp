@@ -34,10 +34,10 @@ bool CDirectSoundBuffer::Create(const WAVEFORMATEX* format, uint32_t bytes)
     if (!m_Device || !m_Device->GetDirectSound() || !format)
         return false;
     DSBUFFERDESC desc{};
-    desc.dwSize = DSBUFFERDESC_SIZE;
-    desc.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLVOLUME | CSoundBufferOptions::Get().GetFlags();
-    desc.dwBufferBytes = bytes;
-    desc.lpwfxFormat = format;
+    desc.size = DSBUFFERDESC_SIZE;
+    desc.flags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLVOLUME | CSoundBufferOptions::Get().GetFlags();
+    desc.bufferBytes = bytes;
+    desc.format = format;
     platform::AudioBuffer* made = nullptr;
     if (m_Device->GetDirectSound()->CreateSoundBuffer(&desc, &made) < 0)
         return false;
@@ -48,7 +48,7 @@ bool CDirectSoundBuffer::Create(const WAVEFORMATEX* format, uint32_t bytes)
     uint32_t size1 = 0, size2 = 0;
     if (Lock(0, bytes, &part1, &size1, &part2, &size2) == 1) {
         // The format's silence: 8-bit samples are unsigned around 0x80.
-        std::memset(part1, format->wBitsPerSample == 8 ? 0x80 : 0, size1);
+        std::memset(part1, format->bitsPerSample == 8 ? 0x80 : 0, size1);
         if (Unlock(part1, size1, part2, size2))
             return true;
     }

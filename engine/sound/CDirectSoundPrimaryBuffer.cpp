@@ -9,8 +9,8 @@ bool CDirectSoundPrimaryBuffer::Create(const WAVEFORMATEX* format, uint32_t /*by
     if (!m_Device || !m_Device->GetDirectSound())
         return false;
     DSBUFFERDESC desc{};
-    desc.dwSize = DSBUFFERDESC_SIZE;
-    desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME;
+    desc.size = DSBUFFERDESC_SIZE;
+    desc.flags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME;
     platform::AudioBuffer* made = nullptr;
     if (m_Device->GetDirectSound()->CreateSoundBuffer(&desc, &made) < 0)
         return false;

@@ -79,27 +79,40 @@ bool COggDecoder::Open(const std::string& path)
         Close();
         return false;
     }
-    m_Format.wFormatTag = WAVE_FORMAT_PCM;
-    m_Format.nChannels = static_cast<uint16_t>(info->channels);
-    m_Format.nSamplesPerSec = static_cast<uint32_t>(info->rate);
-    m_Format.nAvgBytesPerSec = static_cast<uint32_t>(perSecond);
-    m_Format.nBlockAlign = static_cast<uint16_t>(block);
-    m_Format.wBitsPerSample = 16;
-    m_Format.cbSize = 0;
+    m_Format.formatTag = platform::kFormatTagPcm;
+    m_Format.channels = static_cast<uint16_t>(info->channels);
+    m_Format.samplesPerSec = static_cast<uint32_t>(info->rate);
+    m_Format.avgBytesPerSec = static_cast<uint32_t>(perSecond);
+    m_Format.blockAlign = static_cast<uint16_t>(block);
+    m_Format.bitsPerSample = 16;
+    m_Format.extraBytes = 0;
     Seek(0);
     return true;
 }
 
 bool COggDecoder::_CheckHeaders()
 {
-    const OggVorbis_File& state = *m_State;
-    for (int link = 0; link < state.links; ++link) {
-        if (!CheckVorbisHeaders(*m_File, state.offsets[link], state.dataoffsets[link], state.serialnos[link]))
+    OggVorbis_File* state = m_State.get();
+    const long links = ov_streams(state);
+    const vorbis_info* first = ov_info(state, 0);
+    if (links < 1 || !first)
+        return false;
+    // The links lie end to end from the start of the file.
+    int64_t begin = 0;
+    for (long link = 0; link < links; ++link) {
+        // One format for the whole file: its samples go to one buffer.
+        const vorbis_info* info = ov_info(state, static_cast<int>(link));
+        if (!info || info->channels != first->channels || info->rate != first->rate)
             return false;
+        const int64_t bytes = ov_raw_total(state, static_cast<int>(link));
+        if (bytes <= 0 ||
+            !CheckVorbisHeaders(*m_File, begin, begin + bytes, ov_serialnumber(state, static_cast<int>(link))))
+            return false;
+        begin += bytes;
     }
     // Back where vorbisfile left the file.
-    return state.offset >= 0 && state.offset <= std::numeric_limits<int32_t>::max() &&
-        m_File->Seek(static_cast<int32_t>(state.offset), 0);
+    const int64_t at = ov_raw_tell(state);
+    return at >= 0 && at <= std::numeric_limits<int32_t>::max() && m_File->Seek(static_cast<int32_t>(at), 0);
 }
 
 void COggDecoder::Close()
@@ -149,7 +162,7 @@ uint32_t COggDecoder::Read(void* buffer, uint32_t bytes, bool loop, bool* ended)
     if (!m_State || !buffer || bytes == 0)
         return 0;
     char* out = static_cast<char*>(buffer);
-    const uint32_t frame = m_Format.nBlockAlign;
+    const uint32_t frame = m_Format.blockAlign;
     uint32_t done = 0;
     bool rewound = false;
     bool readSinceRewind = false;

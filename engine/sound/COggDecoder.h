@@ -10,7 +10,8 @@ struct OggVorbis_File;
 // Ogg Vorbis through vorbisfile, which reads the file through the file front
 // (loose files and archive entries). Decodes to 16-bit signed little-endian
 // PCM at the stream's rate and channels. Only seekable streams open, and only
-// when every link's codebooks pass CheckVorbisHeaders; Seek lands on whole
+// when every link's codebooks pass CheckVorbisHeaders and, in a chained file,
+// every link has the first one's channels and rate; Seek lands on whole
 // seconds.
 class COggDecoder : public ISoundDecoder {
 public:
@@ -35,7 +36,8 @@ public:
     uint32_t Read(void* buffer, uint32_t bytes, bool loop, bool* ended) override;
 
 private:
-    // Every link's setup header passes CheckVorbisHeaders.
+    // Every link's setup header passes CheckVorbisHeaders, and every link
+    // has the first one's channels and rate.
     bool _CheckHeaders();
     static size_t _ReadCallback(void* ptr, size_t size, size_t count, void* source);
     static int _SeekCallback(void* source, int64_t offset, int origin);

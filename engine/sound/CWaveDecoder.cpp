@@ -38,13 +38,13 @@ bool CWaveDecoder::Open(const std::string& path)
         Close();
         return false;
     }
-    m_Format.wFormatTag = Load16(format);
-    m_Format.nChannels = Load16(format + 2);
-    m_Format.nSamplesPerSec = Load32(format + 4);
-    m_Format.nAvgBytesPerSec = Load32(format + 8);
-    m_Format.nBlockAlign = Load16(format + 12);
-    m_Format.wBitsPerSample = Load16(format + 14);
-    m_Format.cbSize = 0;
+    m_Format.formatTag = Load16(format);
+    m_Format.channels = Load16(format + 2);
+    m_Format.samplesPerSec = Load32(format + 4);
+    m_Format.avgBytesPerSec = Load32(format + 8);
+    m_Format.blockAlign = Load16(format + 12);
+    m_Format.bitsPerSample = Load16(format + 14);
+    m_Format.extraBytes = 0;
     if (!_FindData()) {
         Close();
         return false;
@@ -85,9 +85,9 @@ bool CWaveDecoder::_FindData()
 
 int32_t CWaveDecoder::GetLength()
 {
-    if (!m_Open || m_Format.nAvgBytesPerSec == 0)
+    if (!m_Open || m_Format.avgBytesPerSec == 0)
         return 0;
-    return static_cast<int32_t>(uint64_t(m_DataSize) * 1000 / m_Format.nAvgBytesPerSec);
+    return static_cast<int32_t>(uint64_t(m_DataSize) * 1000 / m_Format.avgBytesPerSec);
 }
 
 const WAVEFORMATEX* CWaveDecoder::GetFormat()
@@ -97,21 +97,21 @@ const WAVEFORMATEX* CWaveDecoder::GetFormat()
 
 int32_t CWaveDecoder::Tell()
 {
-    if (!m_Open || m_Format.nAvgBytesPerSec == 0)
+    if (!m_Open || m_Format.avgBytesPerSec == 0)
         return 0;
     const uint32_t position = m_File.Tell();
     if (position <= m_DataStart)
         return 0;
-    return static_cast<int32_t>(uint64_t(position - m_DataStart) * 1000 / m_Format.nAvgBytesPerSec);
+    return static_cast<int32_t>(uint64_t(position - m_DataStart) * 1000 / m_Format.avgBytesPerSec);
 }
 
 bool CWaveDecoder::Seek(int32_t ms)
 {
     if (!m_Open || !_FindData())
         return false;
-    if (m_Format.nAvgBytesPerSec == 0 || ms <= 0)
+    if (m_Format.avgBytesPerSec == 0 || ms <= 0)
         return true;
-    uint64_t offset = uint64_t(m_Format.nAvgBytesPerSec) * uint64_t(ms) / 1000;
+    uint64_t offset = uint64_t(m_Format.avgBytesPerSec) * uint64_t(ms) / 1000;
     offset = std::min<uint64_t>(offset - offset % _FrameBytes(), m_DataSize);
     const uint64_t target = m_DataStart + offset;
     if (target > uint64_t(std::numeric_limits<int32_t>::max()))

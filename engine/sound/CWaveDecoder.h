@@ -30,7 +30,7 @@ public:
 private:
     // Finds "data" again, leaving the file at the data start.
     bool _FindData();
-    uint32_t _FrameBytes() const { return m_Format.nBlockAlign ? m_Format.nBlockAlign : 1; }
+    uint32_t _FrameBytes() const { return m_Format.blockAlign ? m_Format.blockAlign : 1; }
 
     CFile m_File;
     WAVEFORMATEX m_Format{};

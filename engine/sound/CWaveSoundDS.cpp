@@ -28,7 +28,7 @@ bool CWaveSoundDS::Load(const std::string& path, ISoundDecoder& decoder)
     const WAVEFORMATEX* format = decoder.GetFormat();
     if (!format || decoder.GetLength() <= 0)
         return false;
-    const uint64_t size = uint64_t(decoder.GetLength()) * format->nAvgBytesPerSec / 1000;
+    const uint64_t size = uint64_t(decoder.GetLength()) * format->avgBytesPerSec / 1000;
     if (size == 0 || size > 0xFFFFFFFFu)
         return false;
     auto buffer = std::make_unique<CDirectSoundBuffer>(m_Device);
@@ -46,7 +46,7 @@ bool CWaveSoundDS::Load(const std::string& path, ISoundDecoder& decoder)
     m_Buffer = std::move(buffer);
     m_FileName = path;
     m_Length = decoder.GetLength();
-    m_BytesPerSecond = format->nAvgBytesPerSec;
+    m_BytesPerSecond = format->avgBytesPerSec;
     m_Loop = false;
     m_Paused = false;
     SetPosition(0);
@@ -175,6 +175,10 @@ bool CWaveSoundDS::IsPlaying()
     uint32_t status = 0;
     int read = m_Buffer->GetStatus(&status);
     if (read == -1) {
+        // After a restore the new buffer's status answers as any other: a
+        // sound that played plays again and reads true, a paused or stopped
+        // one reads false. Taking "the status reads again" alone as playing
+        // would report a paused sound as playing.
         if (!Restore() || !m_Buffer)
             return false;
         read = m_Buffer->GetStatus(&status);

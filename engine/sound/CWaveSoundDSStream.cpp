@@ -11,7 +11,6 @@ namespace {
 
 // Losses of the ring a run survives; the next one ends it.
 constexpr int kMaxAttempts = 5;
-constexpr uint32_t kRefillMs = 50;
 constexpr uint32_t kDrainMs = 10;
 constexpr uint32_t kPlayingBits = DSBSTATUS_PLAYING | DSBSTATUS_LOOPING;
 
@@ -37,9 +36,9 @@ bool CWaveSoundDSStream::Load(const std::string& path)
     if (!m_Decoder.Open(path))
         return false;
     const WAVEFORMATEX& format = *m_Decoder.GetFormat();
-    const uint32_t frame = format.nBlockAlign ? format.nBlockAlign : 1;
-    const uint64_t ring = 2 * uint64_t(format.nAvgBytesPerSec);
-    if (ring == 0 || ring > DSBSIZE_MAX || ring % frame != 0) {
+    const uint32_t frame = format.blockAlign ? format.blockAlign : 1;
+    const uint64_t ring = 2 * uint64_t(format.avgBytesPerSec);
+    if (ring == 0 || ring > platform::kAudioBufferBytesMax || ring % frame != 0) {
         m_Decoder.Close();
         return false;
     }
@@ -47,7 +46,7 @@ bool CWaveSoundDSStream::Load(const std::string& path)
     m_RingSize = static_cast<uint32_t>(ring);
     m_Fill = (m_RingSize * 2 / 3) / frame * frame;
     m_Threshold = (m_RingSize / 3 + m_RingSize / 6) / frame * frame;
-    m_Silence = format.wBitsPerSample == 8 ? 0x80 : 0;
+    m_Silence = format.bitsPerSample == 8 ? 0x80 : 0;
     m_Length = m_Decoder.GetLength();
     if (!_CreateRing()) {
         m_Decoder.Close();
@@ -344,7 +343,7 @@ CWaveSoundDSStream::Next CWaveSoundDSStream::_Start(uint32_t& write, int& attemp
 CWaveSoundDSStream::Next CWaveSoundDSStream::_Refill(uint32_t& write, int& attempts)
 {
     for (;;) {
-        Sleep(kRefillMs);
+        Sleep(m_RefillMs);
         if (!IsRunning())
             return Next::End;
         CCriticalLock lock(m_StreamLock);
@@ -531,14 +530,14 @@ uint32_t CWaveSoundDSStream::_Queued(uint32_t write, uint32_t cursor) const
 int32_t CWaveSoundDSStream::_GetPosition()
 {
     const WAVEFORMATEX* format = m_Decoder.GetFormat();
-    if (!m_Device || !m_Ring || !format || format->nAvgBytesPerSec == 0)
+    if (!m_Device || !m_Ring || !format || format->avgBytesPerSec == 0)
         return 0;
     uint32_t cursor = 0;
     if (!m_Ring->GetCurrentPosition(&cursor, nullptr))
         return 0;
     // What is decoded but not heard yet.
     const uint64_t ahead = m_DataEnd >= cursor ? m_DataEnd - cursor : uint64_t(m_DataEnd) + m_RingSize - cursor;
-    int64_t position = int64_t(m_Decoder.Tell()) - int64_t(ahead * 1000 / format->nAvgBytesPerSec);
+    int64_t position = int64_t(m_Decoder.Tell()) - int64_t(ahead * 1000 / format->avgBytesPerSec);
     if (position < 0)
         position += m_Length; // a loop that has come round
     return position < 0 ? 0 : static_cast<int32_t>(position);

@@ -5,6 +5,7 @@
 #include "engine/sound/IWaveBufferSound.h"
 #include "engine/system/CCriticalSection.h"
 
+#include <atomic>
 #include <memory>
 
 class CDirectSound;
@@ -75,6 +76,8 @@ public:
     // platform::AudioBuffer::SetLost), when whilePlaying only if it plays
     // and is not lost yet. True when it marked it.
     bool LoseRing(bool staysLost, bool whilePlaying);
+    // Test hook: the pause between refills, in ms (50 unless set).
+    void SetRefillInterval(uint32_t ms) { m_RefillMs = ms; }
 
 protected:
     // The refill thread.
@@ -116,5 +119,6 @@ private:
     uint32_t m_Fill = 0;
     uint32_t m_Threshold = 0;
     uint8_t m_Silence = 0; // the format's: 0x80 for 8 bits
+    std::atomic<uint32_t> m_RefillMs{50};
     CCriticalSection m_StreamLock;
 };

@@ -17,8 +17,8 @@ class CFile;
 // left to libvorbis.
 bool CheckVorbisCodebooks(const uint8_t* packet, size_t bytes);
 
-// The header pages of one logical stream, bytes [begin, end) of the file,
-// serial its serial number: true when its third packet is there and passes
-// CheckVorbisCodebooks. The file's position is left wherever the reads
-// leave it.
+// One link of a chained file (or the whole of a plain one), bytes
+// [begin, end), serial its stream's serial number: true when that stream's
+// third packet is there and passes CheckVorbisCodebooks. Reads stop at that
+// packet; the file's position is left wherever they leave it.
 bool CheckVorbisHeaders(CFile& file, int64_t begin, int64_t end, long serial);

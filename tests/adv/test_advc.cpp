@@ -1,6 +1,7 @@
 #include "engine/adv/core/AdvScriptFile.h"
 #include "tests/adv/ScriptFixture.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempDirTest.h"
 #include "tools/advc/AdvCompiler.h"
 #include "tools/advc/AdvDumper.h"
 

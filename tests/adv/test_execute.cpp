@@ -3,6 +3,7 @@
 #include "tests/adv/ScriptFixture.h"
 #include "tests/adv/TestCommandSet.h"
 #include "tests/adv/core/ScriptMonitorLog.h"
+#include "tests/support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "engine/graphics/CImageFile.h"
+#include "engine/sound/CSoundFile.h"
 #include "tests/support/RunCommand.h"
 #include "tools/datagen/PictureList.h"
 #include "tools/datagen/SoundList.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,6 +88,67 @@ inline std::set<std::string> PakList(const std::filesystem::path& archive)
         start = end + 1;
     }
     return names;
+}
+
+// A pixel of an open image reader as 0x00RRGGBB, y counted from the top
+// (the reader keeps a BMP's rows bottom-up).
+inline uint32_t ReaderPixel(CImageFile& image, int32_t x, int32_t y)
+{
+    int32_t width = 0, height = 0;
+    image.GetSize(width, height);
+    const uint8_t* p = image.GetBits() + size_t(height - 1 - y) * image.GetPitch() + x * (image.GetBpp() / 8);
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+inline uint8_t ReaderAlpha(CImageFile& image, int32_t x, int32_t y)
+{
+    return image.GetAlphaBits()[size_t(y) * image.GetAlphaPitch() + x];
+}
+
+// A sound as the game reads it: through the engine's decoders (Ogg Vorbis
+// for ".ogg", RIFF WAVE otherwise), read to its end once.
+struct DecodedSound {
+    bool open = false;
+    int32_t channels = 0;
+    int32_t rate = 0;
+    int32_t bits = 0;
+    int32_t lengthMs = 0; // the decoder's GetLength
+    size_t frames = 0;    // what Read delivered up to the end
+    int32_t peak = 0;     // the largest 16-bit sample value, in magnitude
+};
+
+inline DecodedSound DecodeSound(const std::string& name)
+{
+    DecodedSound out;
+    CSoundFile file;
+    if (!file.Open(name) || !file.GetFormat())
+        return out;
+    const WAVEFORMATEX format = *file.GetFormat();
+    out.open = true;
+    out.channels = format.channels;
+    out.rate = int32_t(format.samplesPerSec);
+    out.bits = format.bitsPerSample;
+    out.lengthMs = file.GetLength();
+    if (format.blockAlign == 0)
+        return out;
+    std::vector<uint8_t> buffer(size_t(1) << 16);
+    size_t bytes = 0;
+    bool ended = false;
+    // Bounded: the longest sound of the set is well under this many reads.
+    for (int reads = 0; reads < 100000 && !ended; ++reads) {
+        const uint32_t got = file.Read(buffer.data(), uint32_t(buffer.size()), false, &ended);
+        if (got == 0 && !ended)
+            break;
+        bytes += got;
+        if (format.bitsPerSample == 16)
+            for (uint32_t i = 0; i + 1 < got; i += 2) {
+                int16_t sample = 0;
+                std::memcpy(&sample, buffer.data() + i, 2);
+                out.peak = std::max(out.peak, std::abs(int32_t(sample)));
+            }
+    }
+    out.frames = bytes / format.blockAlign;
+    return out;
 }
 
 } // namespace data_test

@@ -84,8 +84,11 @@ TEST_F(DataBuild, TwoBuildsGiveTheSameBytes)
     std::map<std::string, std::string> ours, theirs;
     for (const auto& entry : fs::directory_iterator(Build() / "data"))
         ours[entry.path().filename().string()] = ReadText(entry.path());
+    // The data folder is also the game folder: a run of the game leaves its
+    // save folder there.
     for (const auto& entry : fs::directory_iterator(VELKARO_DATA_DIR))
-        theirs[entry.path().filename().string()] = ReadText(entry.path());
+        if (entry.path().filename() != "save")
+            theirs[entry.path().filename().string()] = ReadText(entry.path());
     ASSERT_EQ(ours.size(), theirs.size());
     for (const auto& [name, bytes] : theirs) {
         ASSERT_TRUE(ours.count(name)) << name;
@@ -93,9 +96,9 @@ TEST_F(DataBuild, TwoBuildsGiveTheSameBytes)
     }
 }
 
-// A changed line rebuilds its one file and the archive that holds it; an
-// unchanged tree rebuilds nothing; a line that goes takes its file out of
-// the archive.
+// A changed line (a picture's, a sound's, a voice's) or script rebuilds its
+// one file and the archive that holds it; an unchanged tree rebuilds
+// nothing; a line that goes takes its file out of the archive.
 TEST_F(DataBuild, AChangedSourceRebuildsWhatDependsOnItAlone)
 {
     const fs::path data = m_Temp.Path() / "data";
@@ -108,7 +111,12 @@ TEST_F(DataBuild, AChangedSourceRebuildsWhatDependsOnItAlone)
                                  "bg\\b.bmp   32x24 1x1 *       box   い\n"
                                  "obj\\c.bmp  16x16 1x5 *       button う\n";
     write("pictures.txt", pictures);
-    write("sounds.txt", "se\\c.wav 0.05 click\n");
+    const std::string sounds = "se\\c.wav 0.05 click\n"
+                               "se\\d.ogg 0.1  chime A5\n"
+                               "speaker atu pitch=50 speed=150\n"
+                               "voice\\atu_0001.ogg - voice atu あさ\n"
+                               "voice\\atu_0002.ogg - voice atu よる\n";
+    write("sounds.txt", sounds);
     write("cfg/flow/0.adv", ".flow\nstart\n  call_scene \"sc\\\\a.txt\"\n");
     write("sc/a.adv", ".scene\nstart\nbg \"bg\\\\a.bmp\"\n");
     write("sc/b.adv", ".scene\nstart\nbg \"bg\\\\b.bmp\"\n");
@@ -117,6 +125,8 @@ TEST_F(DataBuild, AChangedSourceRebuildsWhatDependsOnItAlone)
     BuildData();
     EXPECT_EQ(PakList(Build() / "data/bg.pak"), (std::set<std::string>{"a.bmp", "b.bmp", "b.alp"}));
     EXPECT_EQ(PakList(Build() / "data/cfg.pak"), (std::set<std::string>{"flow\\0.txt", "t.txt"}));
+    EXPECT_EQ(PakList(Build() / "data/se.pak"), (std::set<std::string>{"c.wav", "d.ogg"}));
+    EXPECT_EQ(PakList(Build() / "data/voice.pak"), (std::set<std::string>{"atu_0001.ogg", "atu_0002.ogg"}));
 
     auto stamps = Stamps();
     EXPECT_NE(BuildData().find("no work to do"), std::string::npos);
@@ -146,6 +156,18 @@ TEST_F(DataBuild, AChangedSourceRebuildsWhatDependsOnItAlone)
     BuildData();
     now = Stamps();
     EXPECT_EQ(Changed(stamps, now), (std::set<std::string>{"data/sc.pak", "datagen/stage/sc/a.txt"}));
+
+    stamps = now;
+    std::string editedSounds = sounds;
+    editedSounds.replace(editedSounds.find("A5"), 2, "E6");
+    editedSounds.replace(editedSounds.find("あさ"), std::string("あさ").size(), "ひる");
+    write("sounds.txt", editedSounds);
+    later(data / "sounds.txt");
+    BuildData();
+    now = Stamps();
+    EXPECT_EQ(Changed(stamps, now),
+        (std::set<std::string>{
+            "data/se.pak", "datagen/stage/se/d.ogg", "data/voice.pak", "datagen/stage/voice/atu_0001.ogg"}));
 
     stamps = now;
     edited.erase(edited.find("bg\\a.bmp"), edited.find("bg\\b.bmp") - edited.find("bg\\a.bmp"));

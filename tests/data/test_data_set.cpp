@@ -3,12 +3,10 @@
 #include "tests/data/DataSupport.h"
 #include "tools/advc/AdvCompiler.h"
 #include "tools/advc/AdvDumper.h"
-#include "tools/datagen/WaveFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <regex>
-#include <vorbis/vorbisfile.h>
 
 namespace fs = std::filesystem;
 using namespace data_test;
@@ -91,7 +89,8 @@ TEST_F(DataSet, EveryNameIsInItsFolderArchiveAndNothingElse)
 
     std::set<std::string> archives;
     for (const auto& entry : fs::directory_iterator("."))
-        archives.insert(entry.path().filename().string());
+        if (entry.path().filename() != "save") // the game's own, left by a run
+            archives.insert(entry.path().filename().string());
     std::set<std::string> wanted;
     for (const auto& [top, names] : expected)
         wanted.insert(top + ".pak");
@@ -213,71 +212,192 @@ TEST_F(DataSet, EveryPictureLoadsThroughTheEngine)
     }
 }
 
-struct MemoryFile {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
+// A picture as the game loads it: its pixels, top row first, and the pixel
+// value that most of them have.
+struct Still {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t dominant = 0;
+
+    uint32_t At(int32_t x, int32_t y) const { return pixels[size_t(y) * width + x]; }
 };
 
-size_t MemoryRead(void* out, size_t size, size_t count, void* source)
+Still LoadStill(const std::string& name)
 {
-    MemoryFile& file = *static_cast<MemoryFile*>(source);
-    const size_t n = std::min(size * count, file.bytes->size() - file.at);
-    std::memcpy(out, file.bytes->data() + file.at, n);
-    file.at += n;
-    return size ? n / size : 0;
+    Still still;
+    CImageFile image;
+    EXPECT_TRUE(image.Open(name)) << name;
+    image.GetSize(still.width, still.height);
+    std::map<uint32_t, int> counts;
+    for (int32_t y = 0; y < still.height; ++y)
+        for (int32_t x = 0; x < still.width; ++x) {
+            still.pixels.push_back(ReaderPixel(image, x, y));
+            ++counts[still.pixels.back()];
+        }
+    if (!counts.empty())
+        still.dominant = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    return still;
 }
 
-int MemorySeek(void* source, ogg_int64_t offset, int whence)
+// How much of the middle square of two stills (where a still's shape
+// stands) is shape in both or background in both, 0 to 1, sampled at the
+// same places relative to each; the band of the caption across the middle
+// is left out.
+double ShapeAgreement(const Still& a, const Still& b)
 {
-    MemoryFile& file = *static_cast<MemoryFile*>(source);
-    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(file.at) : int64_t(file.bytes->size());
-    if (base + offset < 0 || base + offset > int64_t(file.bytes->size()))
-        return -1;
-    file.at = size_t(base + offset);
-    return 0;
+    constexpr int kSteps = 48;
+    int same = 0, all = 0;
+    for (int j = 0; j < kSteps; ++j) {
+        const double v = (j + 0.5) / kSteps;
+        if (v > 0.3 && v < 0.7)
+            continue;
+        for (int i = 0; i < kSteps; ++i) {
+            const double u = (i + 0.5) / kSteps;
+            const auto shape = [u, v](const Still& s) {
+                const int32_t side = std::min(s.width, s.height) * 3 / 5;
+                const int32_t x = (s.width - side) / 2 + int32_t(u * side);
+                const int32_t y = (s.height - side) / 2 + int32_t(v * side);
+                return s.At(x, y) != s.dominant;
+            };
+            same += shape(a) == shape(b);
+            ++all;
+        }
+    }
+    return all ? double(same) / all : 0;
 }
 
-long MemoryTell(void* source)
+// A gallery's or replay's thumbnail, "obj\small\" and its picture's name,
+// shows its picture small: the same colour and the same shape.
+TEST_F(DataSet, ThumbnailsLookLikeTheirPictures)
 {
-    return long(static_cast<MemoryFile*>(source)->at);
+    const std::string prefix = "obj\\small\\";
+    std::map<std::string, Still> pictures, thumbnails;
+    for (const PictureSpec& spec : Pictures())
+        if (spec.name.starts_with(prefix))
+            thumbnails[spec.name.substr(prefix.size())] = LoadStill(spec.name);
+    ASSERT_GE(thumbnails.size(), 10u);
+    for (const auto& [name, thumbnail] : thumbnails)
+        pictures[name] = LoadStill(name);
+    double least = 1;
+    for (const auto& [name, thumbnail] : thumbnails) {
+        SCOPED_TRACE(name);
+        const Still& picture = pictures[name];
+        EXPECT_LT(thumbnail.width, picture.width);
+        EXPECT_EQ(thumbnail.dominant, picture.dominant);
+        EXPECT_GT(ShapeAgreement(thumbnail, picture), 0.9);
+        for (const auto& [other, p] : pictures)
+            least = std::min(least, ShapeAgreement(thumbnail, p));
+    }
+    // The measure tells the shapes apart: the set draws more than one.
+    EXPECT_LT(least, 0.8);
 }
 
-// Every sound decodes: Ogg Vorbis with its fixed stream serial, WAVE as
-// 16-bit PCM, each of its list length (music by whole bars, voices as long
-// as their speech).
-TEST_F(DataSet, EverySoundDecodes)
+struct Size {
+    int32_t width, height;
+};
+
+struct Point {
+    int32_t x, y;
+};
+
+// The size of a picture of the data set, cells and all.
+Size PictureSize(const std::string& name)
 {
+    CImageFile image;
+    Size size{0, 0};
+    EXPECT_TRUE(image.Open(name)) << name;
+    image.GetSize(size.width, size.height);
+    return size;
+}
+
+// The settings pages' close button (one picture for all six) stands inside
+// each page's window where the page places both.
+TEST_F(DataSet, TheSettingsCloseButtonStandsInsideEveryPage)
+{
+    const Size sheet = PictureSize("obj\\i_002_002.bmp");
+    const Size button{sheet.width, sheet.height / 5};
+    const struct {
+        const char* window;
+        Point at;    // the window's top left on the screen
+        Point close; // the close button's
+    } pages[] = {
+        {"obj\\i_001_000.bmp", {255, 128}, {285, 272}},
+        {"obj\\i_001_001.bmp", {255, 128}, {285, 360}},
+        {"obj\\i_001_002.bmp", {173, 128}, {203, 360}},
+        {"obj\\i_001_003.bmp", {217, 128}, {247, 316}},
+        {"obj\\i_001_004.bmp", {217, 128}, {247, 360}},
+        {"obj\\i_001_005.bmp", {296, 128}, {326, 272}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.window);
+        const Size window = PictureSize(page.window);
+        EXPECT_GE(page.close.x, page.at.x);
+        EXPECT_GE(page.close.y, page.at.y);
+        EXPECT_LE(page.close.x + button.width, page.at.x + window.width);
+        EXPECT_LE(page.close.y + button.height, page.at.y + window.height);
+    }
+}
+
+// The pager's frame is clear exactly where a cell's thumbnail goes, at (8,
+// 18) with a thumbnail's size, and opaque round it.
+TEST_F(DataSet, ThePagerFrameIsClearWhereTheThumbnailGoes)
+{
+    const Size thumbnail = PictureSize("obj\\small\\obj\\ev\\ev_000_000.bmp");
+    CImageFile frame;
+    ASSERT_TRUE(frame.Open("obj\\e_001_000.bmp"));
+    ASSERT_NE(frame.GetAlphaBits(), nullptr);
+    int32_t width = 0, height = 0;
+    frame.GetSize(width, height);
+    ASSERT_LE(8 + thumbnail.width, width);
+    ASSERT_LE(18 + thumbnail.height, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const bool under = x >= 8 && x < 8 + thumbnail.width && y >= 18 && y < 18 + thumbnail.height;
+            ASSERT_EQ(ReaderAlpha(frame, x, y), under ? 0 : 255) << x << ", " << y;
+        }
+}
+
+// Every sound decodes through the engine's decoders as the game reads it
+// from its archive: Ogg Vorbis with its fixed stream serial, WAVE as 16-bit
+// PCM, each of its list length (music by whole bars, voices as long as their
+// speech), none of them silent.
+TEST_F(DataSet, EverySoundDecodesThroughTheEngine)
+{
+    std::set<std::string> kinds;
     for (const SoundSpec& sound : Sounds()) {
+        SCOPED_TRACE(sound.name);
         const std::vector<uint8_t> bytes = Load(sound.name);
-        ASSERT_FALSE(bytes.empty()) << sound.name;
-        double seconds = 0;
-        int channels = 0;
+        ASSERT_GT(bytes.size(), 44u);
         if (sound.IsOgg()) {
             uint32_t serial = 0;
             std::memcpy(&serial, bytes.data() + 14, 4);
-            EXPECT_EQ(serial, NameHash(sound.name)) << sound.name;
-            MemoryFile file{&bytes};
-            OggVorbis_File vorbis;
-            ASSERT_EQ(ov_open_callbacks(&file, &vorbis, nullptr, 0, {MemoryRead, MemorySeek, nullptr, MemoryTell}), 0)
-                << sound.name;
-            channels = ov_info(&vorbis, -1)->channels;
-            seconds = ov_time_total(&vorbis, -1);
-            ov_clear(&vorbis);
+            EXPECT_EQ(serial, NameHash(sound.name));
         } else {
-            Pcm pcm;
-            std::string error;
-            ASSERT_TRUE(DecodeWave(bytes, pcm, error)) << sound.name << ": " << error;
-            channels = pcm.channels;
-            seconds = double(pcm.Frames()) / pcm.rate;
+            EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
         }
-        EXPECT_EQ(channels, sound.kind == "chords" ? 2 : 1) << sound.name;
-        if (sound.kind == "voice")
-            EXPECT_GT(seconds, 0.8) << sound.name;
-        else if (sound.kind == "chords")
-            EXPECT_NEAR(seconds, sound.seconds, 2.0) << sound.name;
-        else
-            EXPECT_NEAR(seconds, sound.seconds, 0.001) << sound.name;
+        const DecodedSound decoded = DecodeSound(sound.name);
+        ASSERT_TRUE(decoded.open);
+        EXPECT_EQ(decoded.bits, 16);
+        if (sound.kind != "voice") { // a voice keeps the rate of its speech
+            EXPECT_EQ(decoded.rate, 44100);
+        }
+        ASSERT_GT(decoded.rate, 0);
+        EXPECT_EQ(decoded.channels, sound.kind == "chords" ? 2 : 1);
+        const double seconds = double(decoded.frames) / decoded.rate;
+        EXPECT_NEAR(decoded.lengthMs, seconds * 1000, 1.0);
+        if (sound.kind == "voice") {
+            EXPECT_GT(seconds, 0.8);
+        } else if (sound.kind == "chords") {
+            EXPECT_NEAR(seconds, sound.seconds, 2.0);
+        } else {
+            EXPECT_NEAR(seconds, sound.seconds, 0.001);
+        }
+        EXPECT_GT(decoded.peak, 1000);
+        kinds.insert(sound.kind + (sound.IsOgg() ? " ogg" : " wav"));
     }
+    EXPECT_EQ(kinds, (std::set<std::string>{"chime ogg", "chords ogg", "click wav", "swell ogg", "voice ogg"}));
 }
 
 // The dump of every compiled script compiles back to the same bytes.

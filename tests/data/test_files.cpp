@@ -1,5 +1,6 @@
 #include "engine/graphics/CImageFile.h"
-#include "tests/support/TempDir.h"
+#include "tests/data/DataSupport.h"
+#include "tests/support/TempDirTest.h"
 #include "tools/datagen/ImageWriter.h"
 #include "tools/datagen/OggEncoder.h"
 #include "tools/datagen/PictureMaker.h"
@@ -12,24 +13,11 @@
 #include <png.h>
 #include <string>
 #include <vector>
-#include <vorbis/vorbisfile.h>
+
+using data_test::ReaderAlpha;
+using data_test::ReaderPixel;
 
 namespace {
-
-// A pixel of an open image reader as 0x00RRGGBB, y counted from the top
-// (the reader keeps a BMP's rows bottom-up).
-uint32_t ReaderPixel(CImageFile& image, int32_t x, int32_t y)
-{
-    int32_t width = 0, height = 0;
-    image.GetSize(width, height);
-    const uint8_t* p = image.GetBits() + size_t(height - 1 - y) * image.GetPitch() + x * (image.GetBpp() / 8);
-    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-uint8_t ReaderAlpha(CImageFile& image, int32_t x, int32_t y)
-{
-    return image.GetAlphaBits()[size_t(y) * image.GetAlphaPitch() + x];
-}
 
 PictureSpec Spec(const std::string& line)
 {
@@ -126,6 +114,30 @@ TEST(DatagenLooks, EachLookHasItsShape)
         if (c.cornerColour != kNone) {
             EXPECT_EQ(canvas.Pixel(0, 0), uint32_t(c.cornerColour)) << c.line;
         }
+    }
+}
+
+// A frame is opaque all round its clear middle: the one its variant gives,
+// else a band of a fourteenth of the shorter side.
+TEST(DatagenLooks, AFrameIsClearExactlyInItsMiddle)
+{
+    const struct {
+        const char* line;
+        int32_t x, y, width, height; // the clear middle
+    } cases[] = {
+        {"obj\\a.bmp 160x152 1x1 #336699 frame -", 10, 10, 140, 132},
+        {"obj\\a.bmp 160x152 1x1 #336699 frame:8,18,144x108 -", 8, 18, 144, 108},
+        {"obj\\a.bmp 20x10 1x1 #336699 frame:0,0,20x4 -", 0, 0, 20, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Canvas canvas = Make(c.line).canvas;
+        ASSERT_TRUE(canvas.HasAlpha());
+        for (int32_t y = 0; y < canvas.Height(); ++y)
+            for (int32_t x = 0; x < canvas.Width(); ++x) {
+                const bool middle = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+                ASSERT_EQ(canvas.Alpha(x, y), middle ? 0 : 255) << x << ", " << y;
+            }
     }
 }
 
@@ -234,37 +246,8 @@ TEST(DatagenSound, WaveRoundTripAndBrokenFiles)
     EXPECT_FALSE(DecodeWave(std::vector<uint8_t>(8, 0), back, error));
 }
 
-// libvorbisfile over bytes in memory.
-struct MemoryFile {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-};
-
-size_t MemoryRead(void* out, size_t size, size_t count, void* source)
-{
-    MemoryFile& file = *static_cast<MemoryFile*>(source);
-    const size_t n = std::min(size * count, file.bytes->size() - file.at);
-    std::memcpy(out, file.bytes->data() + file.at, n);
-    file.at += n;
-    return size ? n / size : 0;
-}
-
-int MemorySeek(void* source, ogg_int64_t offset, int whence)
-{
-    MemoryFile& file = *static_cast<MemoryFile*>(source);
-    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(file.at) : int64_t(file.bytes->size());
-    if (base + offset < 0 || base + offset > int64_t(file.bytes->size()))
-        return -1;
-    file.at = size_t(base + offset);
-    return 0;
-}
-
-long MemoryTell(void* source)
-{
-    return long(static_cast<MemoryFile*>(source)->at);
-}
-
-TEST(DatagenSound, OggVorbisIsTheSameBytesEveryTimeAndDecodes)
+// The encoder's stream read back through the engine's Ogg decoder.
+TEST_F(DatagenFiles, OggVorbisIsTheSameBytesEveryTimeAndDecodes)
 {
     SoundSpec chime;
     chime.name = "se\\x.ogg";
@@ -283,14 +266,13 @@ TEST(DatagenSound, OggVorbisIsTheSameBytesEveryTimeAndDecodes)
     std::memcpy(&serial, first.data() + 14, 4); // the page header's serial, little-endian
     EXPECT_EQ(serial, 0x12345678u);
 
-    MemoryFile file{&first};
-    OggVorbis_File vorbis;
-    ASSERT_EQ(ov_open_callbacks(&file, &vorbis, nullptr, 0, {MemoryRead, MemorySeek, nullptr, MemoryTell}), 0);
-    const vorbis_info* info = ov_info(&vorbis, -1);
-    EXPECT_EQ(info->channels, 1);
-    EXPECT_EQ(info->rate, 44100);
-    EXPECT_EQ(ov_pcm_total(&vorbis, -1), ogg_int64_t(pcm.Frames()));
-    ov_clear(&vorbis);
+    WriteFile("se\\x.ogg", first);
+    const data_test::DecodedSound decoded = data_test::DecodeSound("se\\x.ogg");
+    ASSERT_TRUE(decoded.open);
+    EXPECT_EQ(decoded.channels, 1);
+    EXPECT_EQ(decoded.rate, 44100);
+    EXPECT_EQ(decoded.frames, pcm.Frames());
+    EXPECT_GT(decoded.peak, 1000);
 }
 
 TEST(DatagenSound, SineAndASeamlessLoop)

@@ -52,6 +52,12 @@ TEST(PictureList, RefusesBrokenLines)
         {"obj\\a.bmp 8x8 1x1 * rule x", "unknown look"}, // a rule needs its pattern
         {"obj\\a.bmp 8x8 1x1 * box:key x", "unknown look"},
         {"obj\\a.bmp 8x8 1x1 * box café", "code page 932"},
+        {"obj\\a.bmp 16x16 1x1 * frame:8,8,9x4 x", "middle 8,8,9x4 leaves its 16x16 cell"},
+        {"obj\\a.bmp 16x16 1x5 * frame:0,8,4x9 x", "leaves its 16x16 cell"},
+        {"obj\\a.bmp 16x16 1x1 * frame:8,8 x", "unknown look"},
+        {"obj\\a.bmp 16x16 1x1 * frame:1,1,0x4 x", "unknown look"},
+        {"obj\\a.bmp 16x16 1x1 * frame:-1,1,4x4 x", "unknown look"},
+        {"obj\\a.bmp 16x16 1x1 * box:1,1,4x4 x", "unknown look"},
     };
     for (const auto& c : cases) {
         PictureSpec spec;

@@ -325,3 +325,43 @@ TEST(SceneControl, ClearStackSurvivesARequestMadeWhileReleasing)
     f.control.Update();
     EXPECT_EQ(f.live, 0);
 }
+
+namespace {
+
+// Tells each scene that becomes current into the trace.
+class NotifyingControl : public CSceneControl {
+public:
+    NotifyingControl(ISceneFactory* factory, Trace& trace) : CSceneControl(factory), m_Trace(trace) {}
+
+protected:
+    void OnSceneCurrent(int id) override { m_Trace.log.push_back("current " + std::to_string(id)); }
+
+private:
+    Trace& m_Trace;
+};
+
+// Made or kept and back, a scene is current before its Init or Restore; an
+// id without a scene and a quit make none current.
+TEST(SceneControl, OnSceneCurrentComesBeforeInitOrRestore)
+{
+    Trace trace;
+    int live = 0;
+    NotifyingControl control(new LoggingFactory(trace, &live), trace);
+    control.Change(1);
+    control.Update();
+    EXPECT_EQ(trace.Take(), "current 1, init 1#1, move 1#1");
+    control.CallKeep(2);
+    control.Update();
+    EXPECT_EQ(trace.Take(), "current 2, init 2#2, move 2#2");
+    control.Return();
+    control.Update();
+    EXPECT_EQ(trace.Take(), "release, current 1, restore 1#1, return 1#1 from 2, move 1#1");
+    control.Change(99);
+    control.Update();
+    EXPECT_EQ(trace.Take(), "release");
+    control.Quit();
+    control.Update();
+    EXPECT_EQ(trace.Take(), "");
+}
+
+} // namespace

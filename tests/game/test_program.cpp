@@ -1,15 +1,22 @@
+#include "tests/support/GameFolder.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,113 +28,234 @@ fs::path ProgramPath()
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "velkaro";
 }
 
-// A screenshot in X window dump form, as 0xRRGGBB pixels.
-struct Shot {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t At(int32_t x, int32_t y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0xFFFFFFFFu;
-        return pixels[static_cast<size_t>(y) * width + x];
-    }
-};
-
-uint32_t BigEndian32(const std::vector<uint8_t>& b, size_t at)
+// Runs the program headless with the arguments (a shell's words); its
+// standard output, the exit status in *status as waitpid gives it.
+std::string RunHeadless(const std::string& arguments, int* status, const fs::path& program = ProgramPath())
 {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    return RunCommand("SDL_NO_SIGNAL_HANDLERS=1 timeout 60 " + program.string() + " --headless " + arguments, status);
 }
 
-// Reads a true-colour ZPixmap dump of three or four bytes per pixel.
-bool ReadXwd(const fs::path& path, Shot* shot)
+bool ExitedWith(int status, int code)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 100)
-        return false;
-    const uint32_t headerSize = BigEndian32(b, 0);
-    const uint32_t format = BigEndian32(b, 8);
-    const uint32_t width = BigEndian32(b, 16), height = BigEndian32(b, 20);
-    const uint32_t byteOrder = BigEndian32(b, 28);
-    const uint32_t bitsPerPixel = BigEndian32(b, 44), bytesPerLine = BigEndian32(b, 48);
-    const uint32_t colours = BigEndian32(b, 76);
-    if (format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || width > 8192 || height > 8192)
-        return false;
-    const uint32_t step = bitsPerPixel / 8;
-    if (bytesPerLine < width * step)
-        return false;
-    const size_t data = size_t(headerSize) + size_t(colours) * 12;
-    if (b.size() < data + size_t(bytesPerLine) * height)
-        return false;
-    shot->width = static_cast<int32_t>(width);
-    shot->height = static_cast<int32_t>(height);
-    shot->pixels.resize(size_t(width) * height);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = &b[data + size_t(y) * bytesPerLine + size_t(x) * step];
-            uint32_t v = 0;
-            for (uint32_t i = 0; i < step; ++i)
-                v |= uint32_t(p[i]) << (8 * (byteOrder == 0 ? i : step - 1 - i));
-            shot->pixels[size_t(y) * width + x] = v & 0xFFFFFF;
-        }
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The screenshot files of a folder, by name.
+std::vector<std::string> ShotNames(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    if (fs::is_directory(dir))
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Polls until done() holds, for at most 30 s.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
 }
 
-// The test picture's colour bars, 100 pixels wide each, 400 high.
-bool FindColourBars(const Shot& shot, int32_t* left, int32_t* top)
-{
-    static const uint32_t bars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x000000};
-    for (int32_t y = 0; y + 400 <= shot.height; ++y) {
-        for (int32_t x = 0; x + 800 <= shot.width; ++x) {
-            bool match = true;
-            for (int k = 0; k < 8 && match; ++k) {
-                match = shot.At(x + 100 * k, y) == bars[k] && shot.At(x + 100 * k + 99, y + 399) == bars[k] &&
-                    (x == 0 || k != 0 || shot.At(x - 1, y) != bars[0]);
-            }
-            if (match && (y == 0 || shot.At(x, y - 1) != bars[0])) {
-                *left = x;
-                *top = y;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// One case: the program guards against a second instance from the same path,
-// so its runs must not overlap.
-TEST(Program, RunsItsFrameLoopHeadlessAndShowsTheTestPictureUnderX)
+// Every case runs alone (the tests share the lock "velkaro_game"): the
+// program guards against a second instance from the same path.
+TEST(Program, FirstRunWritesTheDefaultSettingsAndPrintsTheSummary)
 {
     ASSERT_TRUE(fs::exists(ProgramPath()));
+    const TempDir folder("game");
     int status = 0;
-    std::string out = RunCommand(
-        "SDL_VIDEODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 timeout 60 " + ProgramPath().string() + " --frames 30",
-        &status);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out, "velkaro: 30 frames\n");
+    const std::string out = RunHeadless("--frames 30 --data " + folder.Path().string(), &status);
+    EXPECT_TRUE(ExitedWith(status, 0)) << status << "\n" << out;
+    EXPECT_EQ(out,
+        "{\"frames\":30,\"scenes\":[],\"requests\":[{\"request\":\"Change\",\"id\":1,\"frame\":1}],"
+        "\"questions\":[],\"end\":\"frames\"}\n");
 
-    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb or xwd not installed";
-    const TempDir shotDir("shot");
-    const fs::path shotPath = shotDir / "shot.xwd";
-    // The program runs for five seconds; the screenshot is taken after two.
+    const fs::path sav = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "sav";
+    const std::string dump =
+        RunCommand(sav.string() + " dump " + (folder / "save" / "cfg.sav").string() + " 2000 100", &status);
+    ASSERT_TRUE(ExitedWith(status, 0)) << dump;
+    std::string values = "[0, 1, 1, 1, 1, 0, 80, 100, 100, 100, 100, 100, 100, 100, 0";
+    for (int i = 15; i < 2000; ++i)
+        values += ", 0";
+    EXPECT_EQ(dump.rfind("{\"values\": " + values + "]", 0), 0u) << dump.substr(0, 200);
+    EXPECT_TRUE(fs::exists(folder / "save" / "save00.sav"));
+    EXPECT_TRUE(fs::exists(folder / "save" / "global.sav"));
+}
+
+// Without --data the game folder is "data" beside the program's folder,
+// else the program's folder.
+TEST(Program, FindsItsGameFolderBesideItself)
+{
+    const TempDir root("install");
+    fs::create_directories(root / "bin");
+    const fs::path program = root / "bin" / "velkaro";
+    fs::copy_file(ProgramPath(), program);
+    int status = 0;
+    std::string out = RunHeadless("--frames 2", &status, program);
+    EXPECT_TRUE(ExitedWith(status, 0)) << out;
+    EXPECT_TRUE(fs::exists(root / "bin" / "save" / "cfg.sav"));
+
+    fs::create_directories(root / "data");
+    out = RunHeadless("--frames 2", &status, program);
+    EXPECT_TRUE(ExitedWith(status, 0)) << out;
+    EXPECT_TRUE(fs::exists(root / "data" / "save" / "cfg.sav"));
+
+    out = RunCommand("SDL_NO_SIGNAL_HANDLERS=1 timeout 60 " + program.string() + " --headless --frames 2 --data " +
+            (root / "none").string() + " 2>&1",
+        &status);
+    EXPECT_TRUE(ExitedWith(status, 2)) << out;
+    EXPECT_NE(out.find("cannot be entered"), std::string::npos) << out;
+}
+
+// A second instance from the same path ends at once, with nothing shown and
+// status 0; the first runs on.
+TEST(Program, SecondInstanceEndsAtOnceAndTheFirstRunsOn)
+{
+    const TempDir folder("game");
+    const fs::path shots = folder / "shots";
+    const fs::path firstOut = folder / "first.json";
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int fd = ::open(firstOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+        const std::string program = ProgramPath().string(), data = folder.Path().string(), dir = shots.string();
+        ::execl(program.c_str(), program.c_str(), "--headless", "--realtime", "--screenshot-every", "10",
+            "--screenshot-dir", dir.c_str(), "--data", data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The first holds the guard once it draws frames.
+    const bool started = WaitFor([&] { return !ShotNames(shots).empty(); });
+    int status = 0;
+    std::string second;
+    if (started)
+        second = RunHeadless("--frames 5 --data " + folder.Path().string(), &status);
+    const size_t shotsThen = ShotNames(shots).size();
+    const bool runsOn = started && WaitFor([&] { return ShotNames(shots).size() > shotsThen + 1; });
+    int firstStatus = 0;
+    const bool firstEnded = ::waitpid(first, &firstStatus, WNOHANG) == first;
+    ::kill(first, SIGKILL);
+    ::waitpid(first, &firstStatus, 0);
+    ASSERT_TRUE(started) << "the first instance drew no frame";
+    EXPECT_TRUE(ExitedWith(status, 0)) << status;
+    EXPECT_EQ(second, "{\"frames\":0,\"scenes\":[],\"requests\":[],\"questions\":[],\"end\":\"second-instance\"}\n");
+    EXPECT_FALSE(firstEnded);
+    EXPECT_TRUE(runsOn);
+}
+
+// One input file gives the same screenshots on two runs, at numbered and
+// named frames; the picture moves, so the pictures differ from frame to
+// frame.
+TEST(Program, SameInputGivesTheSameScreenshots)
+{
+    GameFolder folder;
+    folder.AddPicture("bg\\bg00.bmp", 800, 600,
+        [](int32_t x, int32_t y) { return uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | ((x + y) & 0xFF); });
+    const fs::path input = folder / "input.txt";
+    std::ofstream(input) << "# a player's hand\n"
+                            "2 move 100 200\n"
+                            "3 click left\n"
+                            "@S23+4 key space\n"
+                            "6 wheel -2\n"
+                            "7 text abc\n"
+                            "8 down right 10 20\n"
+                            "9 up right\n";
+    std::vector<std::vector<std::string>> names;
+    std::vector<std::vector<std::vector<uint8_t>>> pictures;
+    for (const char* run : {"a", "b"}) {
+        const fs::path dir = folder / run;
+        int status = 0;
+        const std::string out =
+            RunHeadless("--frames 12 --start-scene 23 --screenshot-every 5 --screenshot-at 1,@S23+2,12"
+                        " --screenshot-dir " +
+                    dir.string() + " --input " + input.string() + " --data " + folder.Path().string(),
+                &status);
+        ASSERT_TRUE(ExitedWith(status, 0)) << out;
+        EXPECT_EQ(out,
+            "{\"frames\":12,\"scenes\":[{\"id\":23,\"frame\":1}],\"requests\":[{\"request\":\"Change\",\"id\":23,"
+            "\"frame\":1}],\"questions\":[],\"end\":\"frames\"}\n");
+        names.push_back(ShotNames(dir));
+        pictures.emplace_back();
+        for (const std::string& name : names.back())
+            pictures.back().push_back(ReadBytes(dir / name));
+    }
+    const std::vector<std::string> expect = {"000001.png", "000003.png", "000005.png", "000010.png", "000012.png"};
+    EXPECT_EQ(names[0], expect);
+    EXPECT_EQ(names[1], expect);
+    ASSERT_EQ(pictures[0].size(), expect.size());
+    ASSERT_EQ(pictures[1].size(), expect.size());
+    for (size_t i = 0; i < expect.size(); ++i)
+        EXPECT_EQ(pictures[0][i], pictures[1][i]) << expect[i];
+    EXPECT_NE(pictures[0][0], pictures[0][1]);
+}
+
+// --answer answers the quit question without showing it; without it the
+// headless box cannot show, and the close goes through.
+TEST(Program, AnswerDecidesTheQuitQuestion)
+{
+    struct Case {
+        const char* answer;
+        const char* recorded;
+        const char* end;
+        int frames;
+    };
+    const Case cases[] = {
+        {"--answer yes", "yes", "closed", 2},
+        {"--answer no", "no", "frames", 6},
+        {"", "none", "closed", 2},
+    };
+    for (const Case& c : cases) {
+        const TempDir folder("game");
+        std::ofstream(folder / "input.txt") << "3 close\n";
+        int status = 0;
+        const std::string out = RunHeadless(std::string(c.answer) + " --frames 6 --input " +
+                (folder / "input.txt").string() + " --data " + folder.Path().string(),
+            &status);
+        EXPECT_TRUE(ExitedWith(status, 0)) << c.answer << "\n" << out;
+        EXPECT_EQ(out,
+            std::string("{\"frames\":") + std::to_string(c.frames) +
+                ",\"scenes\":[],\"requests\":[{\"request\":\"Change\",\"id\":1,\"frame\":1}],\"questions\":[{\"text\":"
+                "\"ゲームを終了します。\\nよろしいですか？\",\"caption\":\"終了確認\",\"style\":68,\"answer\":\"" +
+                c.recorded + "\",\"frame\":3}],\"end\":\"" + c.end + "\"}\n")
+            << c.answer;
+    }
+}
+
+// In a real window (Xvfb), a close from the input file asks, and "yes"
+// ends the run with status 0.
+TEST(Program, CloseInAWindowWithAnswerYes)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb not installed";
+    const TempDir folder("game");
+    const fs::path input = folder / "input.txt";
+    std::ofstream(input) << "5 close\n";
+    int status = 0;
     // Leak checks stay with the headless tests: the X client libraries keep
     // allocations of their own until exit.
-    const std::string script = "env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 " +
-        ProgramPath().string() + " --frames 300 & pid=$!; sleep 2; xwd -root -silent -out " + shotPath.string() +
-        "; wait $pid";
-    out = RunCommand("timeout 60 " + XvfbRun() + " -s '-screen 0 1024x768x24' sh -c '" + script + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << out;
-    Shot shot;
-    ASSERT_TRUE(ReadXwd(shotPath, &shot)) << out;
-    int32_t left = 0, top = 0;
-    ASSERT_TRUE(FindColourBars(shot, &left, &top));
-    // The grey ramp below the bars: dark on the left, light on the right.
-    EXPECT_LT(shot.At(left + 4, top + 420) & 0xFF, 0x10u);
-    EXPECT_GT(shot.At(left + 795, top + 420) & 0xFF, 0xF0u);
+    const std::string out = RunCommand("timeout 60 " + XvfbRun() +
+            " env -u SDL_VIDEODRIVER SDL_NO_SIGNAL_HANDLERS=1 ASAN_OPTIONS=detect_leaks=0 " + ProgramPath().string() +
+            " --frames 600 --answer yes --input " + input.string() + " --data " + folder.Path().string(),
+        &status);
+    EXPECT_TRUE(ExitedWith(status, 0)) << status << "\n" << out;
+    EXPECT_NE(out.find("\"questions\":[{\"text\":\"ゲームを終了します。\\nよろしいですか？\",\"caption\":\"終了確認\","
+                       "\"style\":68,\"answer\":\"yes\",\"frame\":5}]"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"end\":\"closed\""), std::string::npos) << out;
 }
 
 // --frames was read with strtol unchecked, so each of these meant "run until

@@ -4,6 +4,7 @@
 #include "engine/graphics/CPngImageReader.h"
 #include "engine/graphics/CSurface.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TempDirTest.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "engine/pixel/CRuleMask.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "engine/pixel/CRuleMask.h"
+#include "tests/support/FakeClock.h"
 
 #include <cstring>
 #include <functional>
@@ -256,13 +257,16 @@ TEST_F(SelfBlit, Stretches)
 
 TEST_F(SelfBlit, TransitionsFromTheDestinationItself)
 {
+    // The random dissolves seed from the clock: a still clock gives both
+    // drawings the same pattern.
+    FakeClock clock;
     MakeMask(TransitionRuleMask, rng);
     for (bool dib : {false, true}) {
         for (int32_t bpp : {15, 16, 24, 32}) {
             const Picture p{dib, bpp, kOpaque};
             for (const Path& path : kPaths) {
                 SetCpuFlagsOverride(path.flags);
-                for (int32_t kind : {1, 2}) {
+                for (int32_t kind = 1; kind <= 34; ++kind) {
                     for (const POINT& by : kOffsets) {
                         // The old picture, the new one, or both are the
                         // destination; the region lies at kSource in the

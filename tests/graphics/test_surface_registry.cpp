@@ -2,6 +2,7 @@
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CSurfaceRegistry.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TempDirTest.h"
 
 #include <gtest/gtest.h>
 

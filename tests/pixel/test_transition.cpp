@@ -422,10 +422,9 @@ TEST_F(Transition, DispatcherKinds)
         const RECT query = GetTransitionRect(kind, &dst, &oldS, &newS, d, o, n, size, clip, 1024);
         const bool known = kind >= -1 && kind <= 34 && kind != 0;
         EXPECT_TRUE(SameRect(query, known ? region : RECT{0, 0, 0, 0})) << name << ": " << Str(query);
-        // The kinds whose steps are built so far.
-        const bool live = kind == -1 || kind == 1 || kind == 2 || (kind >= 15 && kind <= 17);
-        ASSERT_EQ(dst.told.size(), live ? 1u : 0u) << name;
-        if (live) {
+        // Every kind but 0 is live and tells exactly once.
+        ASSERT_EQ(dst.told.size(), known ? 1u : 0u) << name;
+        if (known) {
             EXPECT_TRUE(SameRect(dst.told[0].touched, query)) << name;
             // The hook gets the caller's arguments, unclipped.
             EXPECT_EQ(dst.told[0].dstPt, &d) << name;

@@ -306,6 +306,36 @@ TEST(Font, GreyQualityBlendsWithThePixel)
     EXPECT_GT(full, 10);
 }
 
+// A 16-bit pixel blends as its fields widened to 8 bits with their top bits,
+// so that grey text over white gives, packed, what it gives over 24-bit
+// white (255 - coverage in each byte).
+TEST(Font, GreyQualityBlendsSixteenBitPixelsFromTheirFullValue)
+{
+    FontHandle font(MakeFont(24, kGothic, 0, ANTIALIASED_QUALITY));
+    Canvas wide(40, 30, 24, 0xFFFFFF);
+    ASSERT_TRUE(Draw(wide, font.font, 0, 0, kHiraganaA, 0x00000000));
+    const struct {
+        int32_t bpp;
+        uint32_t white;
+        int redShift, greenBits;
+    } formats[] = {{15, 0x7FFF, 10, 5}, {16, 0xFFFF, 11, 6}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.bpp);
+        Canvas canvas(40, 30, f.bpp, f.white);
+        ASSERT_TRUE(Draw(canvas, font.font, 0, 0, kHiraganaA, 0x00000000));
+        const std::vector<uint32_t> reference = wide.Pixels(), drawn = canvas.Pixels();
+        int grey = 0, wrong = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const uint32_t r = reference[i] >> 16, g = (reference[i] >> 8) & 0xFF, b = reference[i] & 0xFF;
+            grey += r > 0 && r < 255;
+            const uint32_t packed = (r >> 3) << f.redShift | (g >> (8 - f.greenBits)) << 5 | b >> 3;
+            wrong += drawn[i] != packed;
+        }
+        EXPECT_GT(grey, 10);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(Font, CodePage932CharactersAndUndefinedOnes)
 {
     const int32_t h = 24;

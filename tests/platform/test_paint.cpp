@@ -166,3 +166,34 @@ TEST_F(Paint, AReleasedWindowContextIsStale)
     EXPECT_FALSE(platform::DeleteDC(dc));
     ExpectPixel(12, 12, kGreen);
 }
+
+// Each depth shows as 0x00RRGGBB; a 5 or 6-bit field widens with its top bits
+// below it, so that a full field shows 255; the fourth byte of a 32-bit pixel
+// and bit 15 of a 5-5-5 one are not colour.
+TEST_F(Paint, EveryDepthIsShownWithItsFieldsWidened)
+{
+    const struct {
+        int32_t bpp;
+        std::vector<uint8_t> bytes; // one pixel
+        uint32_t rgb;
+    } cases[] = {
+        {15, {0xFF, 0x7F}, 0xFFFFFF},
+        {15, {0xFF, 0xFF}, 0xFFFFFF},
+        {15, {0x00, 0x40}, 0x840000}, // red 16
+        {15, {0x21, 0x00}, 0x000808}, // green 1, blue 1
+        {16, {0xFF, 0xFF}, 0xFFFFFF},
+        {16, {0x00, 0x04}, 0x008200}, // green 32
+        {16, {0x3F, 0x00}, 0x0004FF}, // green 1, blue 31
+        {24, {0x12, 0x34, 0x56}, 0x563412},
+        {32, {0x12, 0x34, 0x56, 0x78}, 0x563412},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bpp);
+        ASSERT_TRUE(platform::PresentToWindow(
+            hwnd, c.bytes.data(), static_cast<int32_t>(c.bytes.size()), c.bpp, 300, 200, 1, 1));
+        ExpectPixel(300, 200, c.rgb);
+        ExpectPixel(301, 200, kGreen);
+    }
+    const uint8_t pixel[4] = {};
+    EXPECT_FALSE(platform::PresentToWindow(hwnd, pixel, 4, 8, 0, 0, 1, 1));
+}

@@ -11,6 +11,7 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <future>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -59,7 +61,7 @@ inline std::vector<uint8_t> EightBit(const std::vector<int16_t>& samples)
 }
 
 struct WaveLayout {
-    uint16_t fmtSize = 16; // 18 adds a zero cbSize
+    uint16_t fmtSize = 16; // 18 adds a zero extra-size field
     // The body of a "LIST" chunk put between "fmt " and "data" (none when
     // empty); its length moves "data" on or off the 4-byte grid.
     std::string list;
@@ -94,12 +96,12 @@ inline std::vector<uint8_t> MakeWave(
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, layout.fmtSize);
-    Put16(out, format.wFormatTag);
-    Put16(out, format.nChannels);
-    Put32(out, format.nSamplesPerSec);
-    Put32(out, format.nAvgBytesPerSec);
-    Put16(out, format.nBlockAlign);
-    Put16(out, format.wBitsPerSample);
+    Put16(out, format.formatTag);
+    Put16(out, format.channels);
+    Put32(out, format.samplesPerSec);
+    Put32(out, format.avgBytesPerSec);
+    Put16(out, format.blockAlign);
+    Put16(out, format.bitsPerSample);
     if (layout.fmtSize == 18)
         Put16(out, 0);
     if (!layout.list.empty()) {
@@ -187,6 +189,95 @@ inline std::vector<uint8_t> EncodeOgg(uint16_t channels, uint32_t rate, const st
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return out;
+}
+
+// The pages of an Ogg file laid end to end: where each starts, its size in
+// bytes (header and body) and its granule position.
+struct OggPage {
+    size_t offset;
+    size_t size;
+    int64_t granule;
+};
+
+inline std::vector<OggPage> OggPages(const std::vector<uint8_t>& file)
+{
+    std::vector<OggPage> pages;
+    for (size_t at = 0; at + 27 <= file.size() && std::memcmp(&file[at], "OggS", 4) == 0;) {
+        const size_t segments = file[at + 26];
+        size_t size = 27 + segments;
+        for (size_t i = 0; i < segments && at + 27 + i < file.size(); ++i)
+            size += file[at + 27 + i];
+        if (at + size > file.size())
+            break;
+        int64_t granule = 0;
+        std::memcpy(&granule, &file[at + 6], 8);
+        pages.push_back({at, size, granule});
+        at += size;
+    }
+    return pages;
+}
+
+// Sets the checksum of every page again, after its bytes were changed.
+inline void FixOggChecksums(std::vector<uint8_t>& file)
+{
+    for (const OggPage& p : OggPages(file)) {
+        const long header = 27 + file[p.offset + 26];
+        ogg_page page{&file[p.offset], header, &file[p.offset + header], long(p.size) - header};
+        ogg_page_checksum_set(&page);
+    }
+}
+
+// The Ogg file with every page given the serial number (for a link of a
+// chain: each link has its own).
+inline std::vector<uint8_t> WithOggSerial(std::vector<uint8_t> file, uint32_t serial)
+{
+    for (const OggPage& page : OggPages(file)) {
+        for (int i = 0; i < 4; ++i)
+            file[page.offset + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+    }
+    FixOggChecksums(file);
+    return file;
+}
+
+// The Ogg Vorbis file with the first codeword length of its first codebook
+// made one longer (one shorter when it is the longest, 32) and its pages'
+// checksums set again: that codebook no longer fills its code space. Empty
+// when the first codebook does not list its lengths one by one, or when the
+// bits to change do not lie in one page.
+inline std::vector<uint8_t> WithIncompleteCodebook(std::vector<uint8_t> file)
+{
+    static const uint8_t kSetup[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto found = std::search(file.begin(), file.end(), std::begin(kSetup), std::end(kSetup));
+    const size_t start = static_cast<size_t>(found - file.begin());
+    size_t pageEnd = 0;
+    for (const OggPage& page : OggPages(file)) {
+        if (page.offset <= start && start < page.offset + page.size)
+            pageEnd = page.offset + page.size;
+    }
+    auto bit = [&](size_t at) { return start + at / 8 < pageEnd ? (file[start + at / 8] >> (at % 8)) & 1 : -1; };
+    // The first book starts at bit 64: sync, dimensions and entries, then
+    // the ordered and sparse flags at 128 and 129.
+    if (bit(128) != 0 || bit(129) < 0)
+        return {};
+    size_t at = 130;
+    if (bit(129) == 1) {
+        while (bit(at) == 0)
+            ++at;
+        ++at;
+    }
+    if (bit(at + 4) < 0)
+        return {};
+    int length = 0;
+    for (int i = 0; i < 5; ++i)
+        length |= bit(at + i) << i;
+    const int changed = length < 31 ? length + 1 : length - 1;
+    for (int i = 0; i < 5; ++i) {
+        uint8_t& byte = file[start + (at + i) / 8];
+        const unsigned mask = 1u << ((at + i) % 8);
+        byte = static_cast<uint8_t>(((changed >> i) & 1) ? byte | mask : byte & ~mask);
+    }
+    FixOggChecksums(file);
+    return file;
 }
 
 // The test files, each made once per process: "ogg" or "wav", channels, rate

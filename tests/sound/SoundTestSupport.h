@@ -79,7 +79,7 @@ inline HWND TestWindow(int i = 0)
 inline WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits)
 {
     uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    return WAVEFORMATEX{WAVE_FORMAT_PCM, channels, rate, rate * block, block, bits, 0};
+    return WAVEFORMATEX{platform::kFormatTagPcm, channels, rate, rate * block, block, bits, 0};
 }
 
 // Waits up to bound for the condition, checking every 2 ms.

@@ -46,8 +46,8 @@ TEST_F(SoundBufferTest, FreshBufferReadsBackAsItsFormatsSilence)
     };
     for (const Case& c : cases) {
         CDirectSoundBuffer buffer(&m_Device);
-        ASSERT_TRUE(buffer.Create(&c.format, c.bytes)) << c.format.wBitsPerSample;
-        EXPECT_EQ(ReadBack(buffer, c.bytes), std::vector<uint8_t>(c.bytes, c.silence)) << c.format.wBitsPerSample;
+        ASSERT_TRUE(buffer.Create(&c.format, c.bytes)) << c.format.bitsPerSample;
+        EXPECT_EQ(ReadBack(buffer, c.bytes), std::vector<uint8_t>(c.bytes, c.silence)) << c.format.bitsPerSample;
     }
 }
 
@@ -55,9 +55,9 @@ TEST_F(SoundBufferTest, CreateRefusesWhatTheDeviceCannotPlay)
 {
     ASSERT_NE(m_Device.GetDirectSound(), nullptr);
     WAVEFORMATEX floats = Pcm(2, 44100, 32);
-    floats.wFormatTag = 3;
+    floats.formatTag = 3;
     WAVEFORMATEX wrongRate = Pcm(2, 44100, 16);
-    wrongRate.nAvgBytesPerSec = 88200;
+    wrongRate.avgBytesPerSec = 88200;
     const WAVEFORMATEX refused[] = {floats, Pcm(2, 44100, 24), Pcm(3, 44100, 16), wrongRate};
     for (const WAVEFORMATEX& format : refused) {
         CDirectSoundBuffer buffer(&m_Device);

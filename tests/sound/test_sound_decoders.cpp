@@ -31,9 +31,9 @@ std::vector<uint8_t> ReadSome(ISoundDecoder& decoder, uint32_t bytes, bool loop,
 
 bool SameFormat(const WAVEFORMATEX* a, const WAVEFORMATEX& b)
 {
-    return a && a->wFormatTag == b.wFormatTag && a->nChannels == b.nChannels && a->nSamplesPerSec == b.nSamplesPerSec &&
-        a->nAvgBytesPerSec == b.nAvgBytesPerSec && a->nBlockAlign == b.nBlockAlign &&
-        a->wBitsPerSample == b.wBitsPerSample && a->cbSize == 0;
+    return a && a->formatTag == b.formatTag && a->channels == b.channels && a->samplesPerSec == b.samplesPerSec &&
+        a->avgBytesPerSec == b.avgBytesPerSec && a->blockAlign == b.blockAlign && a->bitsPerSample == b.bitsPerSample &&
+        a->extraBytes == 0;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ TEST_F(SoundDecoderTest, WaveHeaderGivesFormatLengthAndData)
         {"32 kHz stereo", Pcm(2, 32000, 16), 32000 + 31, 1000},
     };
     for (const Case& c : cases) {
-        const uint32_t bytes = c.frames * c.format.nBlockAlign;
+        const uint32_t bytes = c.frames * c.format.blockAlign;
         std::vector<uint8_t> data(bytes);
         for (uint32_t i = 0; i < bytes; ++i)
             data[i] = static_cast<uint8_t>(i * 7 + i / 251);
@@ -97,7 +97,7 @@ TEST_F(SoundDecoderTest, WaveHeaderGivesFormatLengthAndData)
 TEST_F(SoundDecoderTest, WaveLengthAndTellPastTwentyFourSeconds)
 {
     const WAVEFORMATEX format = Pcm(2, 44100, 16);
-    std::vector<uint8_t> data(size_t(format.nAvgBytesPerSec) * 30);
+    std::vector<uint8_t> data(size_t(format.avgBytesPerSec) * 30);
     CWaveDecoder decoder;
     ASSERT_TRUE(decoder.Open(Write("long.wav", MakeWave(format, data))));
     EXPECT_EQ(decoder.GetLength(), 30000);
@@ -270,7 +270,7 @@ TEST_F(SoundDecoderTest, BrokenWaveFilesFailOrEndCleanly)
     for (const Opens& c : opens) {
         CSoundFile file;
         ASSERT_TRUE(file.Open(Write("odd.wav", c.bytes))) << c.name;
-        EXPECT_EQ(file.GetLength(), int32_t(c.dataBytes * 1000 / format.nAvgBytesPerSec)) << c.name;
+        EXPECT_EQ(file.GetLength(), int32_t(c.dataBytes * 1000 / format.avgBytesPerSec)) << c.name;
         bool ended = false;
         std::vector<uint8_t> all = ReadSome(file, 8000, false, &ended);
         EXPECT_TRUE(ended) << c.name;
@@ -350,4 +350,111 @@ TEST_F(SoundDecoderTest, MissingFilesAndClosedDecodersAnswerNeutrally)
     file.Close();
     EXPECT_EQ(file.GetFormat(), nullptr);
     EXPECT_EQ(file.Read(buffer, 16, true, &ended), 0u);
+}
+
+// A page missing in the middle is a hole in the stream: a Read goes on past
+// it, to the end or round again.
+TEST_F(SoundDecoderTest, OggReadGoesOnPastAMissingPage)
+{
+    const uint32_t frames = 44100 * 3;
+    const std::vector<uint8_t>& good = TestFile("ogg", 2, 44100, frames);
+    const std::vector<OggPage> pages = OggPages(good);
+    // The headers take the first pages; drop an audio page near a third in.
+    size_t drop = 0;
+    while (drop < pages.size() && (pages[drop].granule <= 0 || pages[drop].offset < good.size() / 3))
+        ++drop;
+    ASSERT_LT(drop + 1, pages.size());
+    const int64_t lost = pages[drop].granule - pages[drop - 1].granule;
+    std::vector<uint8_t> holed(good.begin(), good.begin() + pages[drop].offset);
+    holed.insert(holed.end(), good.begin() + pages[drop].offset + pages[drop].size, good.end());
+
+    CSoundFile file;
+    ASSERT_TRUE(file.Open(Write("holed.ogg", holed)));
+    std::vector<uint8_t> out(size_t(frames) * 4);
+    bool ended = false;
+    const uint32_t got = file.Read(out.data(), static_cast<uint32_t>(out.size()), false, &ended);
+    EXPECT_TRUE(ended);
+    EXPECT_LT(got, out.size());
+    // All but the lost page and the block its neighbour needs.
+    EXPECT_GE(got, (int64_t(frames) - lost - 2048) * 4) << lost << " frames lost";
+    EXPECT_EQ(got % 4, 0u);
+    EXPECT_EQ(file.Read(out.data(), static_cast<uint32_t>(out.size()), true, &ended), out.size());
+    EXPECT_FALSE(ended);
+}
+
+// Every sound packet marked as a header: the pages give the stream a
+// length, so it opens and seeks, but nothing decodes. A looping Read that
+// comes round to the start having delivered nothing ends instead of going
+// round for ever.
+TEST_F(SoundDecoderTest, OggLoopingReadOfNothingEnds)
+{
+    std::vector<uint8_t> file = TestFile("ogg", 2, 44100, 44100 * 10);
+    int marked = 0;
+    for (const OggPage& page : OggPages(file)) {
+        if (page.granule <= 0)
+            continue;
+        // Packets start where the page does (unless it goes on from the last
+        // page) and after each lacing value below 255.
+        const size_t segments = file[page.offset + 26];
+        size_t body = page.offset + 27 + segments;
+        bool starts = !(file[page.offset + 5] & 1);
+        for (size_t i = 0; i < segments; ++i) {
+            const uint8_t lacing = file[page.offset + 27 + i];
+            if (starts && lacing > 0) {
+                file[body] |= 1;
+                ++marked;
+            }
+            starts = lacing < 255;
+            body += lacing;
+        }
+    }
+    ASSERT_GT(marked, 0);
+    FixOggChecksums(file);
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.Open(Write("nothing.ogg", file)));
+    ASSERT_GT(decoder.GetLength(), 0);
+    ASSERT_TRUE(decoder.Seek(0));
+    std::vector<uint8_t> out(4096);
+    bool ended = false;
+    uint32_t got = 1;
+    FinishesWithin(std::chrono::seconds(10), "a looping Read of nothing",
+        [&] { got = decoder.Read(out.data(), static_cast<uint32_t>(out.size()), true, &ended); });
+    EXPECT_EQ(got, 0u);
+    EXPECT_TRUE(ended);
+}
+
+// Chained files (links end to end, each of its own serial number) open when
+// every link has the first one's channels and rate (and sound codebooks),
+// and decode link after link; a link in another format is refused.
+TEST_F(SoundDecoderTest, ChainedOggOpensOnlyInOneFormat)
+{
+    const std::vector<uint8_t>& first = TestFile("ogg", 2, 44100, 22050);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> second;
+        bool opens;
+    } cases[] = {
+        {"same format", TestFile("ogg", 2, 44100, 44100), true},
+        {"mono", TestFile("ogg", 1, 44100, 44100), false},
+        {"another rate", TestFile("ogg", 2, 22050, 22050), false},
+        {"an incomplete codebook", WithIncompleteCodebook(TestFile("ogg", 2, 44100, 44100)), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> chained = first;
+        const std::vector<uint8_t> second = WithOggSerial(c.second, 0x1234567);
+        chained.insert(chained.end(), second.begin(), second.end());
+        COggDecoder decoder;
+        ASSERT_EQ(decoder.Open(Write("chained.ogg", chained)), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(decoder.GetFormat(), nullptr) << c.name;
+            continue;
+        }
+        EXPECT_EQ(decoder.GetLength(), 1500) << c.name;
+        std::vector<uint8_t> all = DecodeAll(Write("first.ogg", first));
+        const std::vector<uint8_t> rest = DecodeAll(Write("second.ogg", second));
+        all.insert(all.end(), rest.begin(), rest.end());
+        bool ended = false;
+        EXPECT_EQ(ReadSome(decoder, static_cast<uint32_t>(all.size()) + 4096, false, &ended), all) << c.name;
+        EXPECT_TRUE(ended) << c.name;
+    }
 }

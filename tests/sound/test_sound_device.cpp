@@ -15,9 +15,8 @@ namespace {
 
 bool SameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b)
 {
-    return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-        a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
-        a.wBitsPerSample == b.wBitsPerSample;
+    return a.formatTag == b.formatTag && a.channels == b.channels && a.samplesPerSec == b.samplesPerSec &&
+        a.avgBytesPerSec == b.avgBytesPerSec && a.blockAlign == b.blockAlign && a.bitsPerSample == b.bitsPerSample;
 }
 
 } // namespace
@@ -77,6 +76,12 @@ TEST(SoundDevice, OpensWithItsPrimaryFormat)
                     device.GetPrimaryBuffer()->GetBuffer()->GetFlags(), DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME);
             }
             EXPECT_TRUE(device.SetCooperativeLevel(DSSCL_PRIORITY)) << c.name;
+            EXPECT_TRUE(device.SetCooperativeLevel(DSSCL_NORMAL)) << c.name;
+            // Only those two levels, and only for a window.
+            platform::AudioDevice& output = *device.GetDirectSound();
+            EXPECT_EQ(output.SetCooperativeLevel(TestWindow(), 0), platform::kAudioBadParameter) << c.name;
+            EXPECT_EQ(output.SetCooperativeLevel(TestWindow(), 3), platform::kAudioBadParameter) << c.name;
+            EXPECT_EQ(output.SetCooperativeLevel(nullptr, DSSCL_NORMAL), platform::kAudioBadParameter) << c.name;
         }
         EXPECT_EQ(platform::GetComCount(), comCount) << c.name;
     }

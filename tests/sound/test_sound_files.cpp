@@ -1,6 +1,7 @@
 // File sounds on a real device under SDL's disk driver: the choice between a
 // whole buffer and a stream, static sounds and their lost buffers, the
 // live-sound list, and the handle playing a file from an archive.
+#include "engine/platform/Audio.h"
 #include "engine/platform/AudioBuffer.h"
 #include "engine/sound/CDeviceSound.h"
 #include "engine/sound/CDirectSound.h"
@@ -95,8 +96,16 @@ TEST(SoundStatic, PlaysTheDecodedSamplesOnce)
             ASSERT_NE(device.GetDirectSound(), nullptr);
             CWaveSoundDS sound(&device);
             ASSERT_TRUE(sound.Load(path)) << c.name;
+            const uint64_t before = device.GetDirectSound()->GetCallbackClock().calls;
             ASSERT_TRUE(sound.Play(false, 0)) << c.name;
-            EXPECT_TRUE(sound.IsPlaying()) << c.name;
+            const bool playing = sound.IsPlaying();
+            const uint64_t after = device.GetDirectSound()->GetCallbackClock().calls;
+            // At most the periods counted meanwhile and the one being mixed
+            // have played: unless they hold the whole sound, it plays on.
+            const uint64_t frames = DecodeAll(path).size() / (c.channels * c.bits / 8);
+            if ((after + 1 - before) * device.GetDirectSound()->GetPeriodFrames() < frames) {
+                EXPECT_TRUE(playing) << c.name;
+            }
             EXPECT_TRUE(WaitFor([&] { return !sound.IsPlaying(); })) << c.name;
         }
         const std::vector<int16_t> out = disk.ReadSamples();
@@ -111,9 +120,13 @@ TEST(SoundStatic, PlaysTheDecodedSamplesOnce)
 TEST_F(SoundFileTest, StaticPauseReplayAndStop)
 {
     ASSERT_NE(m_Device.GetDirectSound(), nullptr);
+    // Played at 100 Hz, the 1.5 s sound lasts over ten minutes: what follows
+    // finds it playing however long this thread stands still.
+    FrequencyControl frequency(true);
     CWaveSoundDS sound(&m_Device);
     ASSERT_TRUE(sound.Load(Write("a.wav", TestFile("wav", 2, 44100, 66150))));
     EXPECT_EQ(sound.GetLength(), 1500);
+    ASSERT_TRUE(sound.SetFrequency(100));
 
     // Pause on a stopped sound sets paused; Replay plays from its position.
     ASSERT_TRUE(sound.SetPosition(700));

@@ -31,6 +31,10 @@ std::vector<Seed> Seeds()
     overclaimed.claimedDataSize = 100000;
     WaveLayout fmt18;
     fmt18.fmtSize = 18;
+    // A chain of two links in one format.
+    const std::vector<uint8_t> second = WithOggSerial(EncodeOgg(2, 32000, Chirp(2, 32000, 800)), 0x2B);
+    std::vector<uint8_t> chained = EncodeOgg(2, 32000, Chirp(2, 32000, 1600));
+    chained.insert(chained.end(), second.begin(), second.end());
     return {
         {"fuzz_wave", "canonical.wav", MakeWave(Pcm(2, 44100, 16), Chirp(2, 44100, 400)), 400},
         {"fuzz_wave", "mono8.wav", MakeWave(Pcm(1, 8000, 8), EightBit(Chirp(1, 8000, 800))), 800},
@@ -40,6 +44,8 @@ std::vector<Seed> Seeds()
         {"fuzz_ogg", "stereo44.ogg", EncodeOgg(2, 44100, Chirp(2, 44100, 4410)), 4410},
         {"fuzz_ogg", "mono22.ogg", EncodeOgg(1, 22050, Chirp(1, 22050, 4410)), 4410},
         {"fuzz_ogg", "stereo32.ogg", EncodeOgg(2, 32000, Chirp(2, 32000, 3200)), 3200},
+        {"fuzz_ogg", "chained.ogg", chained, 2400},
+        {"fuzz_ogg", "incomplete-codebook.ogg", WithIncompleteCodebook(EncodeOgg(1, 22050, Chirp(1, 22050, 2205))), -1},
     };
 }
 
@@ -66,7 +72,7 @@ TEST(SoundFuzzSeeds, SeedsOpenAndDecode)
         const bool opens = file.Open(dir.EnginePath(seed.name));
         ASSERT_EQ(opens, seed.frames >= 0) << seed.name;
         if (opens) {
-            EXPECT_EQ(DecodeAll(dir.EnginePath(seed.name)).size(), size_t(seed.frames) * file.GetFormat()->nBlockAlign)
+            EXPECT_EQ(DecodeAll(dir.EnginePath(seed.name)).size(), size_t(seed.frames) * file.GetFormat()->blockAlign)
                 << seed.name;
         }
     }

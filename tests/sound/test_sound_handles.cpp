@@ -1,8 +1,9 @@
 #include "engine/sound/CDeviceSound.h"
 #include "engine/sound/CDirectSoundHolder.h"
+#include "engine/sound/CDirectSoundManager.h"
 #include "engine/sound/CSound.h"
 #include "tests/framework/AppThread.h"
-#include "tests/sound/SoundTestSupport.h"
+#include "tests/sound/SoundFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +72,43 @@ TEST(SoundHandle, SetHWndChoosesTheWindowOfTheNextLoad)
     EXPECT_EQ(sound.GetHWnd(), TestWindow(4));
     EXPECT_FALSE(sound.Load("bgm\\01.ogg")); // that window has no device
     EXPECT_EQ(sound.GetHWnd(), TestWindow(4));
+}
+
+// On a loaded handle SetHWnd leaves the sound on the device it was loaded
+// on: removing the new window's device spares it, removing the old one's
+// empties it, and only the next Load goes to the new window.
+TEST(SoundHandle, SetHWndOnALoadedHandleMovesOnlyTheNextLoad)
+{
+    AudioDriver disk("disk", "/dev/null");
+    TempDir dir("sethwnd");
+    ASSERT_TRUE(WriteHostFile(dir / "a.wav", TestFile("wav", 2, 44100, 22050)));
+    const std::string path = dir.EnginePath("a.wav");
+    CDirectSoundManager& manager = CDirectSoundManager::GetInstance();
+    ASSERT_TRUE(manager.Initialize(TestWindow(5), nullptr));
+    ASSERT_TRUE(manager.Initialize(TestWindow(6), nullptr));
+
+    CSound sound;
+    sound.SetHWnd(TestWindow(5));
+    ASSERT_TRUE(sound.Load(path));
+    sound.SetHWnd(TestWindow(6));
+    EXPECT_EQ(sound.GetHWnd(), TestWindow(6));
+    EXPECT_TRUE(sound.IsLoaded());
+    EXPECT_EQ(sound.GetLength(), 500);
+    EXPECT_EQ(sound.GetFileName(), path);
+
+    manager.Remove(TestWindow(6));
+    EXPECT_EQ(sound.GetLength(), 500);
+    EXPECT_TRUE(sound.Play(true, 0));
+    manager.Remove(TestWindow(5));
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_EQ(sound.GetLength(), 0);
+
+    // The next Load uses the new window, which has no device now; once it
+    // has one again the sound is made there.
+    EXPECT_FALSE(sound.Load(path));
+    ASSERT_TRUE(manager.Initialize(TestWindow(6), nullptr));
+    ASSERT_TRUE(sound.Load(path));
+    EXPECT_EQ(sound.GetLength(), 500);
+    manager.Remove(TestWindow(6));
+    EXPECT_EQ(sound.GetLength(), 0);
 }

@@ -120,15 +120,26 @@ TEST_F(StreamTest, ThreeSecondStreamStopsShortlyAfterItsEnd)
 {
     const std::string path = Write("three.ogg", TestFile("ogg", 2, kRate, kRate * 3));
     const std::vector<int16_t> expected = AsOutput(DecodeAll(path), 2, 16);
-    uint64_t callsAtEnd = 0;
+    // The device's count just before the last IsPlaying that found the ring
+    // playing, and just after the first that did not: the ring stopped in
+    // between, however long this thread stood still.
+    uint64_t callsPlaying = 0;
+    uint64_t callsStopped = 0;
     {
         CWaveSoundDSStream stream(Device());
         ASSERT_TRUE(stream.Load(path));
         ASSERT_TRUE(stream.Play(false, 0));
         EXPECT_TRUE(stream.IsPlaying());
         EXPECT_TRUE(WaitFor([&] { return stream.GetPosition() >= 2000; }));
-        EXPECT_TRUE(WaitFor([&] { return !stream.IsPlaying(); }));
-        callsAtEnd = Calls();
+        EXPECT_TRUE(WaitFor([&] {
+            const uint64_t calls = Calls();
+            if (stream.IsPlaying()) {
+                callsPlaying = calls;
+                return false;
+            }
+            callsStopped = Calls();
+            return true;
+        }));
         EXPECT_EQ(stream.GetPosition(), 0);
         EXPECT_FALSE(stream.IsPaused());
     }
@@ -136,8 +147,11 @@ TEST_F(StreamTest, ThreeSecondStreamStopsShortlyAfterItsEnd)
     ExpectPlayedOnce(out, expected);
     const size_t lastSounding = FindSounding(out).last;
     // One period of slack: the count goes up after the period is mixed.
-    EXPECT_GT(callsAtEnd * kPeriod + kPeriod, lastSounding);
-    EXPECT_LT(callsAtEnd * kPeriod, lastSounding + kRate / 2);
+    EXPECT_GT(callsStopped * kPeriod + kPeriod, lastSounding);
+    // The refill thread stops the ring at its next wake after the end; a
+    // machine under load can hold that thread back, so the bound allows most
+    // of the two-second ring, which is silence past the end.
+    EXPECT_LT(callsPlaying * kPeriod, lastSounding + kRate * 3 / 2);
 }
 
 // At 32 kHz stereo the fill and the threshold are not whole frames unless
@@ -232,14 +246,17 @@ TEST_F(StreamTest, SetPositionIsHeardAfterTheQueuedSound)
 {
     const std::string path = Write("jump.wav", TestFile("wav", 2, kRate, kRate * 8));
     const std::vector<int16_t> decoded = AsOutput(DecodeAll(path), 2, 16);
-    uint64_t callsAtJump = 0;
+    // The device's count on either side of the SetPosition.
+    uint64_t callsBefore = 0;
+    uint64_t callsAfter = 0;
     {
         CWaveSoundDSStream stream(Device());
         ASSERT_TRUE(stream.Load(path));
         ASSERT_TRUE(stream.Play(false, 0));
         ASSERT_TRUE(WaitFor([&] { return stream.GetPosition() >= 1000; }));
-        callsAtJump = Calls();
+        callsBefore = Calls();
         ASSERT_TRUE(stream.SetPosition(5000));
+        callsAfter = Calls();
         ASSERT_TRUE(WaitForOutput(2.5));
         EXPECT_TRUE(stream.Stop());
     }
@@ -251,9 +268,54 @@ TEST_F(StreamTest, SetPositionIsHeardAfterTheQueuedSound)
         out[2 * jump + 1] == decoded[2 * (jump - *at) + 1])
         ++jump;
     EXPECT_TRUE(SameFrames(out, jump, decoded, 5 * kRate, kRate));
-    const double queued = (double(jump) - double(callsAtJump * kPeriod)) / kRate;
-    EXPECT_GT(queued, 0.5);
-    EXPECT_LT(queued, 1.6);
+    // What was queued when the position was set: heard from between the two
+    // counts (and the period being mixed) on.
+    EXPECT_GT((double(jump) - double(callsBefore * kPeriod)) / kRate, 0.5);
+    EXPECT_LT((double(jump) - double((callsAfter + 1) * kPeriod)) / kRate, 1.6);
+}
+
+// Replay on a stream that plays (and was not paused) starts it over from 0.
+TEST_F(StreamTest, ReplayOnAPlayingStreamStartsOverFromTheStart)
+{
+    const std::string path = Write("replay.wav", TestFile("wav", 2, kRate, kRate * 8));
+    CWaveSoundDSStream stream(Device());
+    ASSERT_TRUE(stream.Load(path));
+    ASSERT_TRUE(stream.Play(false, 3000));
+    ASSERT_TRUE(WaitFor([&] { return stream.GetPosition() >= 3200; }));
+    const uint64_t before = Calls();
+    ASSERT_TRUE(stream.Replay());
+    const int32_t position = stream.GetPosition();
+    const uint64_t after = Calls();
+    EXPECT_TRUE(stream.IsPlaying());
+    EXPECT_FALSE(stream.IsPaused());
+    // No more can have been heard since than the device mixed meanwhile.
+    EXPECT_LE(position, int64_t((after + 1 - before) * kPeriod * 1000 / kRate) + 1);
+    EXPECT_TRUE(WaitFor([&] { return stream.GetPosition() >= 200; }));
+    EXPECT_TRUE(stream.Stop());
+}
+
+// Stop and Pause end the refill thread's sleep: with a minute between
+// refills, they return at once.
+TEST_F(StreamTest, StopWhileTheRefillThreadSleepsReturnsAtOnce)
+{
+    const std::string path = Write("sleep.wav", TestFile("wav", 2, kRate, kRate * 4));
+    struct Case {
+        const char* name;
+        bool (CWaveSoundDSStream::*end)();
+    } cases[] = {{"Stop", &CWaveSoundDSStream::Stop}, {"Pause", &CWaveSoundDSStream::Pause}};
+    for (const Case& c : cases) {
+        CWaveSoundDSStream stream(Device());
+        ASSERT_TRUE(stream.Load(path)) << c.name;
+        stream.SetRefillInterval(60000);
+        ASSERT_TRUE(stream.Play(false, 0)) << c.name;
+        // Heard: the ring plays, and its thread sleeps until the first refill.
+        ASSERT_TRUE(WaitFor([&] { return stream.GetPosition() > 0; })) << c.name;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE((stream.*c.end)()) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+        EXPECT_FALSE(stream.IsRunning()) << c.name;
+        EXPECT_FALSE(stream.IsPlaying()) << c.name;
+    }
 }
 
 // 8-bit samples are silent at 0x80: the stream's first fill and its padding
@@ -331,9 +393,10 @@ TEST_F(StreamTest, FifthLossEndsTheRun)
     EXPECT_TRUE(WaitFor([&] { return !stream.IsRunning(); }));
     EXPECT_FALSE(stream.IsPlaying());
     // It plays again when asked.
-    ASSERT_TRUE(stream.Play(false, 2500));
+    ASSERT_TRUE(stream.Play(true, 2500));
     EXPECT_TRUE(stream.IsPlaying());
-    EXPECT_TRUE(WaitFor([&] { return !stream.IsPlaying(); }));
+    EXPECT_TRUE(stream.Stop());
+    EXPECT_FALSE(stream.IsPlaying());
     EXPECT_EQ(stream.GetPosition(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/framework/CThread.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/AudioBuffer.h"
 #include "engine/sound/CDirectSound.h"
 #include "engine/sound/CDirectSoundHolder.h"
 #include "engine/sound/CDirectSoundManager.h"
@@ -8,7 +9,13 @@
 #include "tests/sound/SoundTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -108,4 +115,84 @@ TEST(SoundThreads, ApplicationTimerWriterAndAudioThreadShareADevice)
         EXPECT_TRUE(stream.Stop());
         EXPECT_TRUE(effect.Stop());
     });
+}
+
+namespace {
+
+// A device or a headless mixer that closes as its destructor begins (under
+// the lifetime lock: closed, then every buffer cut loose) on demand, so that
+// a test can close it while buffers are being made and still have every
+// creation end while it is alive.
+template <class Mixer>
+class Closing : public Mixer {
+public:
+    using Mixer::Mixer;
+    void Close()
+    {
+        std::lock_guard<std::mutex> lifetime(Mixer::LifetimeLock());
+        Mixer::SetOpen(false);
+        Mixer::DetachAllLocked();
+    }
+};
+
+} // namespace
+
+// Buffers made on one thread while their mixer, a device or a headless one,
+// closes on another: a creation either ends before the close, and its buffer
+// is cut loose with the rest, or is refused; none is left pointing at the
+// mixer (run under ThreadSanitizer in CI).
+TEST(SoundThreads, BuffersMadeWhileTheirMixerClosesAreCutLoose)
+{
+    AudioDriver disk("disk", "/dev/null");
+    const WAVEFORMATEX format = Pcm(2, 44100, 16);
+    const DSBUFFERDESC desc{DSBUFFERDESC_SIZE, DSBCAPS_CTRLVOLUME, 4096, 0, &format};
+    struct Case {
+        const char* name;
+        bool device;
+        int rounds;
+    } cases[] = {{"device", true, 12}, {"headless mixer", false, 100}};
+    for (const Case& c : cases) {
+        for (int round = 0; round < c.rounds; ++round) {
+            std::optional<Closing<platform::AudioDevice>> device;
+            std::optional<Closing<platform::AudioMixer>> headless;
+            platform::AudioMixer* mixer = nullptr;
+            std::function<void()> close;
+            if (c.device) {
+                device.emplace();
+                ASSERT_EQ(device->Initialize(), platform::kAudioOk) << c.name;
+                mixer = &*device;
+                close = [&] { device->Close(); };
+            } else {
+                headless.emplace(format, 1024);
+                mixer = &*headless;
+                close = [&] { headless->Close(); };
+            }
+            std::atomic<int> made{0};
+            std::atomic<bool> finished{false};
+            std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
+            int32_t last = platform::kAudioOk;
+            // Makes buffers until it is refused.
+            std::thread maker([&] {
+                for (;;) {
+                    platform::AudioBuffer* buffer = nullptr;
+                    last = mixer->CreateSoundBuffer(&desc, &buffer);
+                    if (last != platform::kAudioOk)
+                        break;
+                    buffers.emplace_back(buffer);
+                    ++made;
+                }
+                finished = true;
+            });
+            EXPECT_TRUE(WaitFor([&] { return made >= 1 + round % 8 || finished; })) << c.name;
+            close();
+            maker.join();
+            EXPECT_EQ(last, platform::kAudioNotOpen) << c.name << ", round " << round;
+            EXPECT_EQ(mixer->GetBufferCount(), 0u) << c.name << ", round " << round;
+            for (size_t i = 0; i < buffers.size(); ++i) {
+                uint32_t status = 0;
+                EXPECT_EQ(buffers[i]->GetStatus(&status), platform::kAudioNoDevice)
+                    << c.name << ", round " << round << ", buffer " << i;
+            }
+        }
+    }
 }

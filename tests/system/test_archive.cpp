@@ -3,6 +3,7 @@
 #include "engine/system/CZipSingleFile.h"
 #include "engine/system/PakArchive.h"
 #include "engine/system/StringUtil.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "engine/system/CCsvReader.h"
 #include "engine/system/PakArchive.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "engine/system/CWin32File.h"
 #include "engine/system/FastMemCopy.h"
 #include "engine/system/PakArchive.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "engine/system/CDirectoryList.h"
 #include "engine/system/CFileFinder.h"
 #include "engine/system/CFileList.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <filesystem>

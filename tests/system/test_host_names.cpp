@@ -4,6 +4,7 @@
 #include "engine/system/CFile.h"
 #include "engine/system/PakArchive.h"
 #include "engine/system/StringUtil.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/system/CRegistryKey.h"
 #include "engine/system/RegistryStore.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 #include "tests/system/ScopedEnv.h"
 

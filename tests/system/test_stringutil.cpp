@@ -2,6 +2,7 @@
 #include "engine/platform/TextEncoding.h"
 #include "engine/system/StringUtil.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <cstdlib>

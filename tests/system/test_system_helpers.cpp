@@ -1,5 +1,6 @@
 #include "engine/platform/Version.h"
 #include "engine/system/SystemHelpers.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 #include "tests/system/ScopedEnv.h"
 

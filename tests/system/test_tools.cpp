@@ -1,3 +1,4 @@
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "engine/system/CCompressedBuffer.h"
 #include "engine/system/CValueFile.h"
+#include "tests/support/TempDirTest.h"
 #include "tests/system/FileFixture.h"
 
 #include <csignal>

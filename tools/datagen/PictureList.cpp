@@ -8,16 +8,22 @@
 
 namespace {
 
+// Digits only, 1 to 5 of them.
+bool ParseNumber(const std::string& digits, int32_t& out)
+{
+    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        return false;
+    out = std::stoi(digits);
+    return true;
+}
+
 bool ParseSize(const std::string& text, int32_t& a, int32_t& b, int32_t limit)
 {
     const size_t x = text.find('x');
     if (x == std::string::npos || x == 0 || x + 1 >= text.size())
         return false;
     auto number = [limit](const std::string& digits, int32_t& out) {
-        if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
-            return false;
-        out = std::stoi(digits);
-        return out >= 1 && out <= limit;
+        return ParseNumber(digits, out) && out >= 1 && out <= limit;
     };
     return number(text.substr(0, x), a) && number(text.substr(x + 1), b);
 }
@@ -104,8 +110,24 @@ bool CheckDataName(const std::string& name, const std::string& extension, std::s
     return true;
 }
 
+bool ParseFrameOpening(const std::string& variant, int32_t& x, int32_t& y, int32_t& width, int32_t& height)
+{
+    const size_t first = variant.find(',');
+    const size_t second = first == std::string::npos ? first : variant.find(',', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::string size = variant.substr(second + 1);
+    const size_t cross = size.find('x');
+    return ParseNumber(variant.substr(0, first), x) && ParseNumber(variant.substr(first + 1, second - first - 1), y) &&
+        cross != std::string::npos && ParseNumber(size.substr(0, cross), width) &&
+        ParseNumber(size.substr(cross + 1), height) && width >= 1 && height >= 1;
+}
+
 bool IsKnownLook(const std::string& look, const std::string& variant)
 {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (look == "frame" && ParseFrameOpening(variant, x, y, width, height))
+        return true;
     static const std::map<std::string, std::vector<std::string>> kLooks = {
         {"still", {""}},
         {"box", {"", "black"}},
@@ -162,6 +184,12 @@ bool ParsePictureLine(const std::string& line, PictureSpec& spec, std::string& e
     spec.variant = colon == std::string::npos ? "" : fields[4].substr(colon + 1);
     if (!IsKnownLook(spec.look, spec.variant)) {
         error = "unknown look \"" + fields[4] + "\"";
+        return false;
+    }
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (spec.look == "frame" && ParseFrameOpening(spec.variant, x, y, width, height) &&
+        (x + width > spec.cellWidth || y + height > spec.cellHeight)) {
+        error = "the frame's middle " + spec.variant + " leaves its " + fields[1] + " cell";
         return false;
     }
     spec.caption = fields[5] == "-" ? "" : fields[5];

@@ -28,8 +28,14 @@ struct PictureSpec {
     int32_t Height() const { return cellHeight * rows; }
 };
 
-// The looks and, for each, the variants it takes ("" is the plain look).
+// The looks and, for each, the variants it takes ("" is the plain look). A
+// frame's variant may also be its clear middle, "X,Y,WxH" (see
+// ParseFrameOpening).
 bool IsKnownLook(const std::string& look, const std::string& variant);
+
+// A frame's clear middle from its variant "X,Y,WxH": top-left corner (0 or
+// more) and size (1 or more) within the cell. False for anything else.
+bool ParseFrameOpening(const std::string& variant, int32_t& x, int32_t& y, int32_t& width, int32_t& height);
 
 // Parses one line. Blank lines and lines starting with '#' give true with an
 // empty name. On an error: false and a message (without the line number).

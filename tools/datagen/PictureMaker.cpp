@@ -4,6 +4,7 @@
 #include "tools/datagen/TextPainter.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -45,13 +46,24 @@ void NameTag(Canvas& canvas, const std::string& name, uint32_t rgb)
     TextPainter::Draw(canvas, name, fit, 4, canvas.Height() - fit - 3, rgb);
 }
 
+// The seed of a picture's shape and colour. A thumbnail ("obj\small\" and
+// its picture's name) takes its picture's, so that it shows the same.
+uint32_t LookHash(const std::string& name)
+{
+    static const std::string kThumbnail = "obj\\small\\";
+    const bool thumbnail = name.size() > kThumbnail.size() &&
+        std::equal(kThumbnail.begin(), kThumbnail.end(), name.begin(),
+            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return NameHash(thumbnail ? name.substr(kThumbnail.size()) : name);
+}
+
 void DrawStill(Canvas& c, const PictureSpec& spec, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
     const uint32_t shape = ShapeColor(color);
     const int32_t s = std::min(w, h) * 3 / 5;
     const int32_t x = (w - s) / 2, y = (h - s) / 2;
-    switch ((NameHash(spec.name) >> 8) % 5) {
+    switch ((LookHash(spec.name) >> 8) % 5) {
     case 0:
         c.FillEllipse(x, y, s, s, shape);
         break;
@@ -161,11 +173,20 @@ void DrawCursorCell(Canvas& c, uint32_t color, int32_t index)
 void DrawFrame(Canvas& c, const PictureSpec& spec, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
-    const int32_t band = std::max(4, std::min(w, h) / 14);
-    c.StrokeRect(0, 0, w, h, band, color);
-    c.StrokeRect(band - 2, band - 2, w - 2 * band + 4, h - 2 * band + 4, 2, ShapeColor(color));
-    if (band >= 12)
-        Caption(c, spec.caption, w / 2, band - 2, w / 2, band / 2, TextColor(color));
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (!ParseFrameOpening(spec.variant, x, y, width, height)) {
+        const int32_t band = std::min(std::max(4, std::min(w, h) / 14), std::min(w, h) / 2);
+        x = y = band;
+        width = w - 2 * band;
+        height = h - 2 * band;
+    }
+    c.FillRect(0, 0, w, y, color);
+    c.FillRect(0, y + height, w, h - y - height, color);
+    c.FillRect(0, y, x, height, color);
+    c.FillRect(x + width, y, w - x - width, height, color);
+    c.StrokeRect(x - 2, y - 2, width + 4, height + 4, 2, ShapeColor(color));
+    if (y >= 12)
+        Caption(c, spec.caption, w / 2, y - 2, w / 2, y / 2, TextColor(color));
 }
 
 void DrawOverlay(Canvas& c, const PictureSpec& spec, uint32_t color)
@@ -263,7 +284,7 @@ uint32_t PictureColor(const PictureSpec& spec)
 {
     if (!spec.autoColor)
         return spec.color & 0xFFFFFF;
-    const uint32_t h = NameHash(spec.name);
+    const uint32_t h = LookHash(spec.name);
     return HsvColor(int32_t(h % 360), 110 + int32_t((h >> 9) % 40), 170 + int32_t((h >> 15) % 50));
 }
 

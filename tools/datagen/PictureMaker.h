@@ -18,7 +18,8 @@ struct Picture {
 // hand-drawn file is missing, unreadable or of another size.
 bool MakePicture(const PictureSpec& spec, const std::string& sourceDir, Picture& picture, std::string& error);
 
-// The colour a line stands for: its own, or one made from its name.
+// The colour a line stands for: its own, or one made from its name; a
+// thumbnail ("obj\small\" and its picture's name) takes its picture's.
 uint32_t PictureColor(const PictureSpec& spec);
 
 // The host path of a hand-drawn picture below the data folder.

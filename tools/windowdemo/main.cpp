@@ -110,37 +110,36 @@ int Run(int argc, char** argv)
 {
     platform::SetProcessArguments(argc, argv);
     const std::string cmdLine = platform::GetCommandLine();
-    auto* instance = new CProgramInstance(platform::GetModuleHandle(), nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
-    auto* mutex = new CSingleInstanceMutex;
-    if (!mutex->IsFirstInstance()) {
-        Say("second");
-        CThreadRegistry::Get().StopAll();
-        delete mutex;
-        delete instance;
-        return 0;
-    }
-    if (HasArgument("instance")) {
-        Say("first");
-        if (HasArgument("name"))
-            Say(CSingleInstanceMutex::GetMutexName());
-        if (HasArgument("hold")) {
-            std::string line;
-            while (std::getline(std::cin, line)) {
+    {
+        CProgramInstance instance(platform::GetModuleHandle(), nullptr, cmdLine.c_str(), SW_SHOWNORMAL);
+        {
+            CSingleInstanceMutex mutex;
+            if (!mutex.IsFirstInstance()) {
+                Say("second");
+                CThreadRegistry::Get().StopAll();
+                return 0;
             }
+            if (HasArgument("instance")) {
+                Say("first");
+                if (HasArgument("name"))
+                    Say(CSingleInstanceMutex::GetMutexName());
+                if (HasArgument("hold")) {
+                    std::string line;
+                    while (std::getline(std::cin, line)) {
+                    }
+                }
+                return 0;
+            }
+            {
+                DemoApp app;
+                const bool running = app.Run();
+                Say(running ? "running" : "run failed");
+                CThreadRegistry::Get().WaitAll();
+                Say("threads ended");
+            }
+            Say("application destroyed");
         }
-        delete mutex;
-        delete instance;
-        return 0;
     }
-    auto* app = new DemoApp;
-    bool running = app->Run();
-    Say(running ? "running" : "run failed");
-    CThreadRegistry::Get().WaitAll();
-    Say("threads ended");
-    delete app;
-    Say("application destroyed");
-    delete mutex;
-    delete instance;
     Say("instance destroyed");
     return 0;
 }

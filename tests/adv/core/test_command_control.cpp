@@ -2,7 +2,7 @@
 #include "engine/adv/core/CAdvCommandControl.h"
 #include "engine/system/PakArchive.h"
 #include "tests/adv/core/ScriptMonitorLog.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempDirTest.h"
 
 #include <cstring>
 #include <filesystem>

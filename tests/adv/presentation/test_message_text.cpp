@@ -886,6 +886,40 @@ TEST_F(MessageText, ShowAllDuringAnAppearanceLetsTheNextOneEnd)
     EXPECT_STREQ(Name(WhatShows(text)), Name(Shows::kPlain));
 }
 
+TEST_F(MessageText, HideDuringADisappearanceFinishesItsSprites)
+{
+    text.SetDisappearType(1);
+    text.SetDisappearParam(5);
+    text.SetDisappearDelay(0);
+    text.SetText(Ten());
+    text.ShowAll();
+    text.BeginDisappear();
+    text.Update();
+    text.Update(); // glyphs 0 to 2 are fading out
+    ASSERT_TRUE(text.GetDisappearSprite(0, 1)->IsAnimating());
+    text.Hide(); // the player's click
+    EXPECT_EQ(StateOf(text), 0);
+    EXPECT_STREQ(Name(WhatShows(text)), Name(Shows::kNothing));
+    // Out of the child control a fading sprite would never step again.
+    for (int32_t g = 0; g < 10; ++g) {
+        EXPECT_FALSE(text.GetDisappearSprite(0, g)->IsAnimating()) << g;
+        if (g <= 2) {
+            EXPECT_EQ(Factor(text.GetDisappearSprite(0, g)), 0) << g;
+        }
+    }
+    // The next disappearance runs its full course.
+    text.ShowAll();
+    text.BeginDisappear();
+    int frames = 0;
+    while (text.IsAnimating() && frames < 100) {
+        text.Update();
+        ++frames;
+    }
+    EXPECT_EQ(StateOf(text), 0);
+    EXPECT_EQ(frames, 14); // the last glyph starts 9 frames in and fades over 5
+    EXPECT_STREQ(Name(WhatShows(text)), Name(Shows::kNothing));
+}
+
 TEST_F(MessageText, ClearEmptiesEverything)
 {
     text.SetTextStyleAt(0, 0, 0);

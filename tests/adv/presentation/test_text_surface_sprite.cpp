@@ -1,8 +1,11 @@
 #include "engine/adv/presentation/CTextSurfaceSprite.h"
+#include "engine/graphics/CImageSprite.h"
 #include "engine/graphics/CSpriteControl.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/CTextSurface.h"
 #include "tests/adv/presentation/PresentationTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -51,6 +54,13 @@ TEST_F(TextSurfaceSprite, OtherPicturesAreRefused)
 {
     CSurface other;
     ASSERT_TRUE(other.Create(16, 16, 32, false));
+    // A picture that a plain image sprite loads.
+    TempDir dir("textsprite");
+    const graphics_test::Bytes rows(size_t(16) * 48, 0x80);
+    ASSERT_TRUE(WriteHostFile(dir / "p.bmp", graphics_test::MakeBmp(graphics_test::Bmp(16, 16, 24, rows))));
+    const std::string picture = dir.EnginePath("p.bmp");
+    CImageSprite plain;
+    ASSERT_TRUE(plain.Load(picture, 32, false));
     for (bool created : {false, true}) {
         SCOPED_TRACE(created ? "showing a name" : "empty");
         CTextSurfaceSprite sprite;
@@ -61,7 +71,7 @@ TEST_F(TextSurfaceSprite, OtherPicturesAreRefused)
             sprite.SetAlpha(100);
         }
         const Look before = LookAt(sprite);
-        EXPECT_FALSE(sprite.Load("obj/h_005_000.bmp", 32, false));
+        EXPECT_FALSE(sprite.Load(picture, 32, false));
         ExpectSame(LookAt(sprite), before);
         EXPECT_FALSE(sprite.SetSurface(&other));
         ExpectSame(LookAt(sprite), before);

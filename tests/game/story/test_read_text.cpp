@@ -1,5 +1,5 @@
 #include "game/story/CReadTextRecord.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempDirTest.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -123,24 +123,37 @@ void RecomposeFloor(benchmark::State& state, int bpp)
     }
 }
 
-// Long enough never to end while measured; restarted if it does.
-constexpr int32_t kLongTransition = 1 << 20;
+// Measured around the middle, as its floor blends at 512: a weight near 0
+// or 1024 may take a cheaper path. Started at 512, restarted there past 640.
+constexpr int32_t kTransitionFrames = 2048;
+constexpr int32_t kMidProgress = 512;
+constexpr int32_t kLastProgress = 640;
+
+void StartMidway(CAdvPictureLayer& layer)
+{
+    layer.Commit(1, kTransitionFrames);
+    while (layer.IsTransitioning() && layer.GetTransition().GetProgress() < kMidProgress)
+        layer.Update();
+}
 
 void TransitionFrame(benchmark::State& state, int bpp)
 {
     Stage stage(bpp);
-    stage.layer.Commit(1, kLongTransition);
+    StartMidway(stage.layer);
     const RECT whole{0, 0, kW, kH};
+    int64_t progress = 0;
     for (auto _ : state) {
-        if (!stage.layer.IsTransitioning()) {
+        if (!stage.layer.IsTransitioning() || stage.layer.GetTransition().GetProgress() > kLastProgress) {
             state.PauseTiming();
-            stage.layer.Commit(1, kLongTransition);
+            StartMidway(stage.layer);
             state.ResumeTiming();
         }
+        progress += stage.layer.GetTransition().GetProgress();
         stage.layer.Update();
         stage.layer.Draw(&stage.back, whole);
         benchmark::ClobberMemory();
     }
+    state.counters["progress"] = state.iterations() ? double(progress) / double(state.iterations()) : 0.0;
 }
 
 void TransitionFloor(benchmark::State& state, int bpp)

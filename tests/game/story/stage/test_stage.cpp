@@ -579,8 +579,8 @@ TEST_F(Stage, LossRedrawsTheSameStage)
         if (c.startAt16)
             at16 = frames;
         if (switched) {
-            // The first frame at the new depth is left out: the
-            // application's own redraw after a switch shows from the next.
+            // The first frame at the new depth is left out: drawn before
+            // the loss the switch brings, it is not presented.
             for (int32_t frame : {c.switchFrame + 2, 40})
                 EXPECT_EQ(Difference(frames[frame], at16[frame]), "") << c.what << ", frame " << frame;
         }

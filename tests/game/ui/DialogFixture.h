@@ -4,6 +4,7 @@
 // its own, and the arithmetic the tests check its pixels with.
 
 #include "engine/pixel/CRuleBlitter.h"
+#include "engine/platform/Window.h"
 #include "tests/support/GameFolder.h"
 
 #include <cstdint>
@@ -39,6 +40,16 @@ constexpr int32_t kLeftX = kPanelX + 1, kRightX = kPanelX + kMessageW - 2, kEdge
 constexpr int32_t kYesMiddleX = kYesX + kCellW / 2, kNoMiddleX = kNoX + kCellW / 2;
 constexpr int32_t kButtonMiddleY = kButtonY + kCellH / 2;
 
+// The platform keeps the pointer's position from one run of the game to the
+// next in the same process: a run that moves it puts it back at (0, 0),
+// where a fresh process has it, when this goes.
+struct PointerBack {
+    PointerBack() = default;
+    PointerBack(const PointerBack&) = delete;
+    PointerBack& operator=(const PointerBack&) = delete;
+    ~PointerBack() { platform::SetCursorPos(0, 0); }
+};
+
 inline void AddDialogPictures(const GameFolder& folder)
 {
     for (int kind = 0; kind < 3; ++kind)
@@ -71,6 +82,17 @@ inline uint32_t Mix255(uint32_t from, uint32_t to, int32_t weight)
     for (int shift = 0; shift < 24; shift += 8) {
         const int32_t a = int32_t(from >> shift) & 0xFF, b = int32_t(to >> shift) & 0xFF;
         out |= uint32_t(a + (b - a) * weight / 255) << shift;
+    }
+    return out;
+}
+
+// from towards to by progress / 1024, per channel.
+inline uint32_t Mix1024(uint32_t from, uint32_t to, int32_t progress)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int32_t a = int32_t(from >> shift) & 0xFF, b = int32_t(to >> shift) & 0xFF;
+        out |= uint32_t(a + (b - a) * progress / 1024) << shift;
     }
     return out;
 }

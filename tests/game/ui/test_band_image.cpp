@@ -11,6 +11,7 @@
 #include <vector>
 
 using dialog_test::Hex;
+using dialog_test::Mix1024;
 using dialog_test::Near;
 using dialog_test::Ref;
 
@@ -23,17 +24,6 @@ constexpr uint32_t kGround = 0x204080;
 uint32_t ColumnColour(int32_t x)
 {
     return uint32_t(x >> 8) << 16 | uint32_t(x & 0xFF) << 8 | 0x40;
-}
-
-// from towards to by progress / 1024, per channel.
-uint32_t Mix1024(uint32_t from, uint32_t to, int32_t progress)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int32_t a = int32_t(from >> shift) & 0xFF, b = int32_t(to >> shift) & 0xFF;
-        out |= uint32_t(a + (b - a) * progress / 1024) << shift;
-    }
-    return out;
 }
 
 // c under black at alpha a, per channel.

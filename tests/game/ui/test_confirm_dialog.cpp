@@ -101,6 +101,7 @@ std::map<int32_t, Seen> RunDialog(const GameFolder& folder, int32_t frames, std:
         };
         s.onDestroy = [&](TestScene&) { screen.reset(); };
     });
+    const PointerBack pointer;
     CGameHarness harness(Frames(frames, std::move(input)));
     EXPECT_EQ(RunGameHeadless(folder, harness), 0);
     return seen;

@@ -1,6 +1,7 @@
 #include "engine/graphics/CImageSprite.h"
 #include "engine/graphics/CSpriteControl.h"
 #include "engine/graphics/CSurface.h"
+#include "engine/platform/Gdi.h"
 #include "engine/platform/MessageBox.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/app/IBandImage.h"
@@ -65,6 +66,7 @@ using Ask = std::function<bool(CGameApp&)>;
 struct Asked {
     std::vector<int32_t> moves;    // frames whose Move began
     std::vector<int32_t> restores; // frames of the scene's Restore
+    std::vector<int32_t> losts;    // frames of the scene's Lost
     int32_t askedAt = 0;           // the frame in which the question returned
     bool answer = false;
     std::string end;
@@ -126,6 +128,7 @@ struct ConfirmFolder {
             };
             s.onDraw = [&](TestScene& t) { t.App().GetFader().GetDrawSurface()->Draw(picture.get(), 0, 0, 256); };
             s.onRestore = [&](TestScene& t) { run.restores.push_back(t.App().GetHarness()->GetFrame()); };
+            s.onLost = [&](TestScene& t) { run.losts.push_back(t.App().GetHarness()->GetFrame()); };
             s.onDestroy = [&](TestScene&) { picture.reset(); };
         });
         options.input.push_back(KeyAt(kAskFrame, kAskKey, true));
@@ -254,6 +257,33 @@ TEST(Confirmations, AnswerAfterTheWipesAndFades)
             f.Keep(kOpen + 3, "29-dialog-kind0.png");
         }
     }
+}
+
+// A presentation that fails during the question (the desktop's depth
+// changed under the back buffer) tells the frozen scene Lost, and only
+// Lost: its Restore comes when the question ends. The question draws on
+// over the backdrop taken again, and answers as before.
+TEST(Confirmations, LostSurfacesDuringTheQuestion)
+{
+    ConfirmFolder f;
+    const int32_t depth = platform::GetDesktopDepth();
+    std::vector<CInputEvent> input;
+    ClickAt(input, 30, kNoMiddleX, kButtonMiddleY);
+    CHarnessOptions options = Frames(60, input);
+    options.screenshotAt = At({28});
+    const Asked run = f.RunAsking(
+        [](CGameApp& app) {
+            platform::SetDesktopDepth(16);
+            return app.ConfirmQuit();
+        },
+        options);
+    platform::SetDesktopDepth(depth);
+    EXPECT_FALSE(run.answer);
+    EXPECT_EQ(run.losts, std::vector<int32_t>{kAskFrame});
+    EXPECT_EQ(run.restores, std::vector<int32_t>{51});
+    EXPECT_EQ(run.askedAt, 51);
+    const uint32_t message = f.ShotPixel(28, kRightX, kEdgeY);
+    EXPECT_TRUE(Near(message, kMessageColours[1], 8)) << Hex(message);
 }
 
 // Closing the window during the question, the box answered yes: the

@@ -6,6 +6,7 @@
 #include "engine/pixel/CBlendTables.h"
 #include "engine/platform/Com.h"
 #include "engine/system/DatArchive.h"
+#include "engine/system/SystemHelpers.h"
 
 #include <atomic>
 
@@ -88,44 +89,5 @@ void CProgramInstance::SplitCommandLine()
 
 std::vector<std::string> CProgramInstance::SplitCommandLineText(const std::string& text)
 {
-    std::vector<std::string> words;
-    const size_t n = text.size();
-    size_t p = 0;
-    while (p < n && text[p] != '\0') {
-        std::string word;
-        if (text[p] == '"') {
-            const size_t start = p + 1;
-            size_t from = start;
-            for (;;) {
-                size_t q = text.find('"', from);
-                if (q == std::string::npos) {
-                    word = text.substr(p);
-                    p = n;
-                    break;
-                }
-                if (q == n - 1) {
-                    word = text.substr(start, q - start);
-                    p = n;
-                    break;
-                }
-                if (text[q + 1] == ' ') {
-                    word = text.substr(start, q - start);
-                    p = q + 2;
-                    break;
-                }
-                from = q + 2;
-            }
-        } else {
-            size_t e = text.find(' ', p);
-            if (e == std::string::npos) {
-                word = text.substr(p);
-                p = n;
-            } else {
-                word = text.substr(p, e - p);
-                p = e + 1;
-            }
-        }
-        words.push_back(word);
-    }
-    return words;
+    return SplitCommandLineWords(text);
 }

@@ -99,7 +99,9 @@ public:
     // surface at progress 0..1024; the region is width x height at the three
     // points. Old and new must not be null and the clip must be valid; the
     // sizes must be above 0. The Clip and All forms use points (0, 0) and
-    // this surface's size, All also the whole of it as the clip.
+    // this surface's size, All also the whole of it as the clip. Either
+    // picture may be this surface itself: it draws as from a copy taken
+    // first, and the hooks are told the pictures and points given here.
     void BltTransition(int32_t kind, ISurface* oldPicture, ISurface* newPicture, int32_t destX, int32_t destY,
         int32_t oldX, int32_t oldY, int32_t newX, int32_t newY, int32_t width, int32_t height, const RECT& clipRect,
         int32_t progress);

@@ -82,14 +82,13 @@ void BlendPlainAlpha(const Rows& r, int a)
     });
 }
 
-// MMX path, opaque source, 15 and 16 bits: four pixels a step mixed per field
-// by factor a, the last width & 3 pixels by the table rule.
+// MMX path, opaque source, 15 and 16 bits, opacity 1..254: four pixels a step
+// mixed per field by factor a (bit 15 of the result 0), the last width & 3
+// pixels by the table rule.
 template <class T, bool Prefetch>
 void BlendMmxOpaque16(const Rows& r, int a)
 {
     const int32_t steps = r.width & ~3;
-    // At opacity 0 the table rule of the last pixels draws nothing.
-    const int32_t end = a != 0 ? r.width : steps;
     ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         int32_t x = 0;
 #if defined(__SSE2__)
@@ -106,20 +105,19 @@ void BlendMmxOpaque16(const Rows& r, int a)
             for (int i = 0; i < 4; ++i)
                 Store16(d + (x + i) * 2, pixel::MixFields<T>(Load16(d + (x + i) * 2), Load16(s + (x + i) * 2), a));
         }
-        for (; x < end; ++x)
+        for (; x < r.width; ++x)
             BlendPixelPartial<T>(d + x * 2, s + x * 2, a);
     });
 }
 
-// MMX path, opaque source, 32 bits: two pixels a step, every byte mixed, the
-// last pixel of an odd row by the table rule.
+// MMX path, opaque source, 32 bits, opacity 1..254: two pixels a step, every
+// byte mixed, the last pixel of an odd row by the table rule.
 template <bool Prefetch>
 void BlendMmxOpaque32(const Rows& r, int a)
 {
-    const uint32_t f = a == 0 ? 256 : 255 - a;
+    const uint32_t f = 255 - a;
     const int32_t steps = r.width & ~1;
-    // At opacity 0 the table rule of an odd last pixel draws nothing.
-    const bool lastPixel = steps < r.width && a != 0;
+    const bool lastPixel = steps < r.width;
     ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
         MixByteStream<Prefetch>(d, s, d, steps * 4, f);
         if (lastPixel)
@@ -127,12 +125,12 @@ void BlendMmxOpaque32(const Rows& r, int a)
     });
 }
 
-// MMX path, opaque source, 24 bits: the row as a byte stream, eight bytes a
-// step, the remaining bytes mixed the other way round.
+// MMX path, opaque source, 24 bits, opacity 1..254: the row as a byte stream,
+// eight bytes a step, the remaining bytes mixed the other way round.
 template <bool Prefetch>
 void BlendMmxOpaque24(const Rows& r, int a)
 {
-    const uint32_t f = a == 0 ? 256 : 255 - a;
+    const uint32_t f = 255 - a;
     const int32_t n = r.width * 3;
     const int32_t steps = n & ~7;
     ForEachRow(r.height, r.dst, r.src, [&](uint8_t* d, const uint8_t* s) {
@@ -359,11 +357,13 @@ void BlendToAlphaAlpha(const Rows& r, int a)
 template <class T>
 void RunKernel(int kind, bool destPlane, int a, int path, uint32_t colorKey, const Rows& r)
 {
+    // Opacity 0 leaves every pixel as it was on every path (the MMX steps
+    // would clear bit 15 of 15-bit pixels).
+    if (a == 0)
+        return;
     if (destPlane) {
         if (kind == 2)
             BlendToAlphaAlpha<T>(r, a);
-        else if (a == 0)
-            return; // a solid source at opacity 0 draws nothing
         else if (kind == 0)
             BlendToAlphaSolid<T, false>(r, a, colorKey);
         else
@@ -373,7 +373,7 @@ void RunKernel(int kind, bool destPlane, int a, int path, uint32_t colorKey, con
     if (kind == 1) {
         if (a == 255)
             ColorKeyBlit<T, true>(r, a, colorKey);
-        else if (a != 0)
+        else
             ColorKeyBlit<T, false>(r, a, colorKey);
         return;
     }
@@ -385,7 +385,7 @@ void RunKernel(int kind, bool destPlane, int a, int path, uint32_t colorKey, con
     if (path == 0) {
         if (kind == 2)
             BlendPlainAlpha<T>(r, a);
-        else if (a != 0)
+        else
             BlendPlainOpaque<T>(r, a);
         return;
     }

@@ -29,7 +29,7 @@ void BlendPixelAlphaFade32(uint8_t* d, const uint8_t* s, uint8_t* D, int alpha, 
 // (opaque, colour key, alpha plane), the destination's alpha plane, the depth
 // and the processor path (GetCpuFlags() & 3). Draws nothing for a missing
 // surface, an empty clip, a source that is not created, surfaces of different
-// bytes per pixel, or a failed lock.
+// bytes per pixel, a failed lock, or opacity 0.
 void DispatchBlendKernel(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t opacity, int32_t param2);
 

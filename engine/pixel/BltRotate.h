@@ -16,7 +16,7 @@ class ISurface;
 // outside the source surface, are left alone. Surfaces of different bytes per
 // pixel draw nothing (a 15-bit source on a 16-bit destination is drawn in the
 // source's format). Nothing is told to the destination: DispatchBlt does that
-// with CalcRotatedBounds.
+// with CalcRotatedBounds (all zeros when a surface is missing).
 void BltRotate(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t param1, int32_t param2);
 

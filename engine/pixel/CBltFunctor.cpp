@@ -8,6 +8,20 @@
 #include "engine/pixel/CRuleBlitter.h"
 #include "engine/pixel/CRuleMask.h"
 
+namespace {
+
+// The touched rect of modes 2 and 3: the turned box, all zeros when a surface
+// is missing.
+RECT RotatedTouched(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
+    int32_t param1, int32_t param2)
+{
+    if (!dest || !src)
+        return RECT{0, 0, 0, 0};
+    return CalcRotatedBounds(dest, src, dstPt, srcRect, clipRect, param1, param2);
+}
+
+} // namespace
+
 void BltNormal(ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect, const RECT& clipRect,
     int32_t param1, int32_t param2)
 {
@@ -41,7 +55,7 @@ void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt
         BltRotate(dest, src, dstPt, srcRect, clipRect, param1, param2);
         if (dest)
             dest->OnBlt(src, &dstPt, &srcRect, &clipRect, param1, param2,
-                CalcRotatedBounds(dest, src, dstPt, srcRect, clipRect, param1, param2));
+                RotatedTouched(dest, src, dstPt, srcRect, clipRect, param1, param2));
         break;
     case 4: {
         CRuleBlitter(&BlitRuleMask).BltRule(dest, src, dstPt, srcRect, clipRect, param1, param2);
@@ -80,7 +94,7 @@ void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt
         BltSmear(dest, src, dstPt, srcRect, clipRect, param1, param2);
         break;
     default:
-        // The other effect modes arrive with their kernels.
+        // A mode outside 0..13 draws and tells nothing.
         break;
     }
 }
@@ -103,7 +117,7 @@ RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt,
         return CalcBltRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
     case 2:
     case 3:
-        return CalcRotatedBounds(dest, src, dstPt, srcRect, clipRect, param1, param2);
+        return RotatedTouched(dest, src, dstPt, srcRect, clipRect, param1, param2);
     case 10:
         return CalcBlurRect(dest, src, dstPt, srcRect, clipRect, param1, param2);
     default:

@@ -22,7 +22,7 @@ void DispatchBlt(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt
     const RECT& clipRect, int32_t param1, int32_t param2);
 
 // The rectangle DispatchBlt with the same arguments reports as touched,
-// without drawing; all zeros for an unknown mode.
+// without drawing; all zeros for an unknown mode or a missing surface.
 RECT GetBltRect(int32_t mode, ISurface* dest, ISurface* src, const POINT& dstPt, const RECT& srcRect,
     const RECT& clipRect, int32_t param1, int32_t param2);
 

@@ -101,7 +101,7 @@ struct RotateArgs {
     uint32_t key; // the source's colour key as GetColorKey gives it
 };
 
-// Rounding divisions of a by b > 0.
+// Floor and ceiling divisions of a by b > 0.
 int64_t FloorDiv(int64_t a, int64_t b)
 {
     const int64_t q = a / b;

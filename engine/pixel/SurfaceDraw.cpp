@@ -52,5 +52,8 @@ void DrawRectFrom(const HeldSource* held, ISurface* target, ISurface* source, in
 {
     if (!source || !IsValid(srcRect))
         return;
-    BltNormalFrom(held, target, source, POINT{x, y}, srcRect, WholeOf(target), alpha, 0);
+    const RECT whole = WholeOf(target);
+    if (!IsValid(whole))
+        return;
+    BltNormalFrom(held, target, source, POINT{x, y}, srcRect, whole, alpha, 0);
 }

@@ -19,7 +19,8 @@ struct HeldSource;
 void DrawClip(
     ISurface* target, ISurface* source, int32_t x, int32_t y, const RECT& srcRect, const RECT& clipRect, int32_t alpha);
 // BltNormal clipped to the whole target (0, 0, width, height). Checks: source
-// not null, srcRect valid.
+// not null, srcRect and the whole target valid (a target of no size, or not
+// created, draws and notifies nothing).
 void DrawRect(ISurface* target, ISurface* source, int32_t x, int32_t y, const RECT& srcRect, int32_t alpha);
 
 // BltNormal with the source's pixels read from held (a copy taken earlier by

@@ -60,9 +60,9 @@ std::atomic<IMessageBoxBackend*> g_Backend{nullptr};
 
 } // namespace
 
-void SetMessageBoxBackend(IMessageBoxBackend* backend)
+IMessageBoxBackend* SetMessageBoxBackend(IMessageBoxBackend* backend)
 {
-    g_Backend = backend;
+    return g_Backend.exchange(backend);
 }
 
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, uint32_t type)

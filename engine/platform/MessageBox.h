@@ -28,10 +28,10 @@ public:
     virtual ~IMessageBoxBackend() = default;
 };
 
-// Replaces the backend (null: SDL's message box again). Not owned. SDL's box
-// returns at once under the dummy video driver, so tests answer through
-// their own backend.
-void SetMessageBoxBackend(IMessageBoxBackend* backend);
+// Replaces the backend (null: SDL's message box again) and returns the one
+// it replaces, for putting back. Not owned. SDL's box returns at once under
+// the dummy video driver, so tests answer through their own backend.
+IMessageBoxBackend* SetMessageBoxBackend(IMessageBoxBackend* backend);
 
 // Shift-JIS text and caption. The answer: IDOK / IDCANCEL, IDYES / IDNO for
 // MB_YESNO (buttons "はい", taken by Enter, and "いいえ", by Esc); closing the box answers IDCANCEL (IDNO for yes/no);

@@ -261,10 +261,14 @@ bool CSoundChannel::_StartRepeat(int32_t count, int32_t startMs)
     if (!timer)
         return false;
     _EndRepeat();
-    // The first play lasts from startMs to the end.
-    const uint32_t firstCheck = Delay(int64_t(GetLength()) - startMs - kRepeatLeadMs);
+    // The first play lasts from startMs to the end; a negative start is
+    // refused by the sound, which then plays from 0.
+    const int64_t from = startMs < 0 ? 0 : startMs;
+    const uint32_t firstCheck = Delay(int64_t(GetLength()) - from - kRepeatLeadMs);
     m_RepeatTimer = timer->Add(MakeMemberCallback(this, &CSoundChannel::_OnRepeatTick), firstCheck, kRepeatPollMs, 0);
-    CLockedSound::Play(false, startMs);
+    // A negative count loops; its first check finds it playing with no plays
+    // left and ends the repeat.
+    CLockedSound::Play(count < 0, startMs);
     m_Repeating = true;
     m_PlaysLeft = count < 0 ? -1 : count - 1;
     return true;
@@ -332,8 +336,13 @@ void CSoundChannel::_OnRepeatTick()
 {
     ITimerService* timer = _Timer();
     CTimerServiceLock hold(timer);
-    if (!m_Repeating || CLockedSound::IsPlaying())
+    if (!m_Repeating)
         return;
+    if (CLockedSound::IsPlaying()) {
+        if (m_PlaysLeft <= 0)
+            _EndRepeat();
+        return;
+    }
     CLockedSound::Play(false, 0);
     if (m_PlaysLeft > 0)
         --m_PlaysLeft;

@@ -19,7 +19,12 @@ class ITimerService;
 // one the fades and repeats fail. The three activities (the volume fade, the
 // pan fade, the repeat) start, end and tick under the timer service's lock,
 // taken before the channel's own: the lock order is timer service, channel,
-// stream.
+// stream. Load holds the timer service's lock across the file's open and
+// (for a sound loaded whole) its decode: the load runs this channel's
+// Release under the channel's lock, and Release takes the timer service's,
+// which must therefore come first. Play and Stop of a streamed sound hold
+// it while the refill thread starts or is joined. No timer of the
+// application fires meanwhile (a load of a short sound: a few ms).
 class CSoundChannel : public CLockedSound {
 public:
     // Binds to the calling thread's application.
@@ -47,9 +52,10 @@ public:
 
     // Stops, then plays count times: looping for 0, once for 1, else once
     // from startMs and count - 1 more times from 0, each restarted about a
-    // millisecond after the last ended; a negative count repeats until
-    // stopped. False with no sound loaded (or, for a repeat, without a timer
-    // service); for 0 and 1 the result of Play, else true.
+    // millisecond after the last ended. A negative count loops from startMs
+    // (through a repeat whose first check ends it). False with no sound
+    // loaded (or, for a repeat, without a timer service); for 0 and 1 the
+    // result of Play, else true.
     bool PlayCount(int32_t count, int32_t startMs);
     // Stops, sets level 0, plays as PlayCount and fades to the level the
     // channel had. False with no sound loaded.
@@ -99,7 +105,7 @@ private:
     CLinearCounter m_VolumeCounter; // levels
     CLinearCounter m_PanCounter;    // levels
     bool m_StopAtEnd = false;
-    // Plays still to come; negative: without end.
+    // Plays still to come; negative for a looping play.
     int32_t m_PlaysLeft = 0;
     CAppBase* m_App;
 };

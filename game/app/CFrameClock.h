@@ -11,6 +11,10 @@
 // application thread outside a frame wait) take real time and leave the
 // clock where it is, so timers and sound threads see frame time pass only
 // as frames are run. Installed for the whole process while it lives.
+// Timer-driven state is not frame-deterministic under this clock: the timer
+// thread wakes on real sleeps and fires an entry at most once a wake, so at
+// a given frame a sound fade or repeat has run as many steps as real time
+// allowed, and two runs may differ there.
 class CFrameClock : public platform::IClock {
 public:
     // start: the clock's first reading, ms.

@@ -194,6 +194,7 @@ void CGameHarness::Mark(const std::string& marker)
 
 void CGameHarness::SetEnd(const std::string& end)
 {
+    const std::lock_guard<std::mutex> hold(m_EndLock);
     if (m_End.empty())
         m_End = end;
 }
@@ -231,7 +232,12 @@ std::string CGameHarness::SummaryJson() const
             ",\"caption\":" + JsonString(platform::Cp932ToUtf8(q.caption)) + ",\"style\":" + std::to_string(q.style) +
             ",\"answer\":" + JsonString(AnswerName(q.answer)) + ",\"frame\":" + std::to_string(q.frame) + "}";
     }
-    out += "],\"end\":" + JsonString(m_End.empty() ? std::string("quit") : m_End);
+    std::string end;
+    {
+        const std::lock_guard<std::mutex> hold(m_EndLock);
+        end = m_End.empty() ? std::string("quit") : m_End;
+    }
+    out += "],\"end\":" + JsonString(end);
     for (const auto& [key, value] : m_Extra)
         out += "," + JsonString(key) + ":" + value;
     return out + "}\n";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ class IFrameTimer;
 // frames, gives each frame the input of the input file, takes screenshots,
 // records scene changes, scene requests and message-box questions, and
 // writes the summary that the program prints at exit. Every operation but
-// SetEnd and the readers is called on the application thread; the readers
-// are for after the run.
+// SetEnd and the readers is called on the application thread; SetEnd takes
+// any thread; the readers are for after the run, once every thread of the
+// run has ended.
 class CGameHarness {
 public:
     struct SceneRecord {
@@ -62,8 +64,8 @@ public:
     // id becomes current.
     void Mark(const std::string& marker);
     // How the run ended: "frames", "closed", "quit", "second-instance",
-    // "no-window"; the first one given counts. Any thread, before the
-    // summary is read.
+    // "no-window"; the first one given counts. Any thread, also while
+    // another sets it; before the summary is read.
     void SetEnd(const std::string& end);
 
     // The frame in progress, from 1.
@@ -96,6 +98,9 @@ private:
     std::vector<SceneRecord> m_Scenes;
     std::vector<RequestRecord> m_Requests;
     std::vector<QuestionRecord> m_Questions;
+    // Set from the main thread too (no window, second instance), while an
+    // application thread may still be running.
+    mutable std::mutex m_EndLock;
     std::string m_End;
     std::vector<std::pair<std::string, std::string>> m_Extra;
 };

@@ -92,9 +92,10 @@ int RunGame(const CGameRunOptions& options, IGameBuilder& builder, CGameHarness&
         previousDate = platform::SetLocalClock(date.get());
     }
     std::unique_ptr<AnswerBox> answer;
+    platform::IMessageBoxBackend* previousBox = nullptr;
     if (harness.GetOptions().answer != 0) {
         answer = std::make_unique<AnswerBox>(harness.GetOptions().answer);
-        platform::SetMessageBoxBackend(answer.get());
+        previousBox = platform::SetMessageBoxBackend(answer.get());
     }
 
     std::vector<char*> argv;
@@ -129,7 +130,7 @@ int RunGame(const CGameRunOptions& options, IGameBuilder& builder, CGameHarness&
     }
 
     if (answer)
-        platform::SetMessageBoxBackend(nullptr);
+        platform::SetMessageBoxBackend(previousBox);
     if (date)
         platform::SetLocalClock(previousDate);
     harness.SetClock(nullptr);

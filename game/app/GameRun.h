@@ -27,7 +27,11 @@ struct CGameRunOptions {
     int32_t startScene = 1;
 };
 
-// Exit statuses.
+// Exit statuses. A window that cannot be made ends the run with 1, not 0:
+// the game's own entry would wait for its threads and return 0 there, which
+// hides the failure from whoever runs the program. 1 is also the status a
+// failing playthrough ends with; the summary's end ("no-window") tells the
+// two apart.
 constexpr int kExitNormal = 0;
 constexpr int kExitFailed = 1; // the window could not be made
 constexpr int kExitUsage = 2;  // the game folder cannot be entered
@@ -37,7 +41,8 @@ constexpr int kExitUsage = 2;  // the game folder cannot be entered
 // runs as the game's entry does: the program instance, the single-instance
 // guard (a second instance from the same program file ends at once), the
 // game window with its application thread, and the wait for every
-// registered thread. Everything installed is taken back before it returns.
+// registered thread. Everything installed is taken back before it returns:
+// the clocks and the message-box backend in place before are put back.
 // Called on the main thread, once at a time.
 int RunGame(const CGameRunOptions& options, IGameBuilder& builder, CGameHarness& harness);
 

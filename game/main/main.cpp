@@ -2,7 +2,8 @@
 // tests drive it through (GameOptions.h lists the options). The summary of
 // the run goes to standard output as one line of JSON. Exit status 0 for a
 // normal end (a second instance included), 1 when the window cannot be
-// opened, 2 for a usage error.
+// opened (where the game's own entry would still return 0; see GameRun.h),
+// 2 for a usage error.
 
 #include "game/app/CGameHarness.h"
 #include "game/app/GameRun.h"

@@ -1,4 +1,7 @@
+#include "engine/graphics/CSurface.h"
+#include "game/main/InputScript.h"
 #include "tests/support/GameFolder.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -200,6 +203,101 @@ TEST(Program, SameInputGivesTheSameScreenshots)
     for (size_t i = 0; i < expect.size(); ++i)
         EXPECT_EQ(pictures[0][i], pictures[1][i]) << expect[i];
     EXPECT_NE(pictures[0][0], pictures[0][1]);
+}
+
+// A scene that paints the player's hand: a square at the pointer, red
+// while decide is held, green while cancel is, its blue by the wheel's
+// notches so far. What it painted, frame by frame.
+struct HandFrame {
+    int32_t x, y;
+    uint32_t colour; // pixel value, 0xRRGGBB
+    bool operator==(const HandFrame&) const = default;
+};
+
+std::vector<HandFrame> RunHandScene(const GameFolder& folder, const std::vector<CInputEvent>& input, const char* shots)
+{
+    constexpr int kHand = 100;
+    std::vector<HandFrame> painted;
+    int32_t notches = 0;
+    TestSceneRegistration scene(kHand, [&](TestScene& s) {
+        s.onMove = [&](TestScene& t) { notches += t.App().GetMouse().GetWheel(); };
+        s.onDraw = [&](TestScene& t) {
+            CGameApp& app = t.App();
+            HandFrame frame{};
+            app.GetMouse().GetCursorPos(frame.x, frame.y);
+            frame.colour = 0x404000 | (app.IsDecideHeld() ? 0xFF0000 : 0) | (app.IsCancelHeld() ? 0x00FF00 : 0) |
+                static_cast<uint32_t>(std::clamp(0x80 + 0x30 * notches, 0, 0xFF));
+            CSurface* surface = app.GetFader().GetDrawSurface();
+            surface->FillAll(0);
+            const COLORREF fill = (frame.colour & 0xFF) << 16 | (frame.colour & 0xFF00) | frame.colour >> 16;
+            surface->Fill(fill, RECT{frame.x, frame.y, frame.x + 20, frame.y + 20});
+            painted.push_back(frame);
+        };
+    });
+    CHarnessOptions options = Frames(12, input);
+    options.screenshotEvery = 1;
+    options.screenshotDir = folder.EnginePath() + "\\" + shots;
+    CGameHarness harness(options);
+    EXPECT_EQ(RunGameHeadless(folder, harness, kHand), 0);
+    return painted;
+}
+
+// Injected input lands on the frame the input file gives it, through the
+// platform's event path, the same way on every run: each frame's picture
+// shows that frame's pointer and buttons, and two runs give the same bytes.
+TEST(Program, InputLandsOnItsFramesTheSameOnEveryRun)
+{
+    const char script[] = "1 move 40 50\n"
+                          "2 move 100 200\n"
+                          "3 click left\n"
+                          "5 key space\n"
+                          "6 wheel 2\n"
+                          "7 down right 300 400\n"
+                          "9 up right\n"
+                          "10 move 500 100\n"
+                          "11 keydown enter\n"
+                          "12 keyup enter\n";
+    std::vector<CInputEvent> input;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(script, input, error)) << error;
+    constexpr uint32_t kBase = 0x404080, kWheel = 0x4040E0;
+    const std::vector<HandFrame> expect = {
+        {40, 50, kBase},
+        {100, 200, kBase},
+        {100, 200, kBase | 0xFF0000}, // the button at the pointer's place
+        {100, 200, kBase},
+        {100, 200, kBase | 0xFF0000},
+        {100, 200, kWheel},
+        {300, 400, kWheel | 0x00FF00},
+        {300, 400, kWheel | 0x00FF00},
+        {300, 400, kWheel}, // released where the pointer last was
+        {500, 100, kWheel},
+        {500, 100, kWheel | 0x00FF00},
+        {500, 100, kWheel},
+    };
+    GameFolder folder;
+    std::vector<std::vector<std::vector<uint8_t>>> pictures;
+    for (const char* run : {"a", "b"}) {
+        EXPECT_EQ(RunHandScene(folder, input, run), expect) << run;
+        pictures.emplace_back();
+        for (size_t i = 0; i < expect.size(); ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%06zu.png", i + 1);
+            pictures.back().push_back(ReadBytes(folder / run / name));
+            CSurface shot;
+            ASSERT_TRUE(shot.Load(folder.EnginePath() + "\\" + run + "\\" + name, 0, false)) << run << " " << name;
+            const HandFrame& at = expect[i];
+            EXPECT_EQ(shot.GetPixel(at.x + 10, at.y + 10) & 0xFFFFFF, at.colour) << run << " " << name;
+            EXPECT_EQ(shot.GetPixel(at.x + 30, at.y + 30) & 0xFFFFFF, 0u) << run << " " << name;
+        }
+    }
+    for (size_t i = 0; i < expect.size(); ++i) {
+        EXPECT_FALSE(pictures[0][i].empty()) << i + 1;
+        EXPECT_EQ(pictures[0][i], pictures[1][i]) << "frame " << i + 1;
+        if (i > 0 && !(expect[i] == expect[i - 1])) {
+            EXPECT_NE(pictures[0][i], pictures[0][i - 1]) << "frame " << i + 1;
+        }
+    }
 }
 
 // --answer answers the quit question without showing it; without it the

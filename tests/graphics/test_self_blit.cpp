@@ -5,12 +5,14 @@
 #include "engine/pixel/CRuleMask.h"
 #include "tests/support/FakeClock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 // A surface drawn onto itself must come out as the same blit from a copy of
 // it taken first, on memory and DIB surfaces, for every processor path,
@@ -46,12 +48,15 @@ struct Picture {
     bool dib;
     int32_t bpp;
     Kind kind;
+    // m_SmoothStretch: bilinear as a stretch source of the Draw family.
+    bool smooth = false;
 };
 
 std::string Name(const Picture& p)
 {
     static const char* const kinds[] = {"opaque", "keyed", "alpha"};
-    return std::string(p.dib ? "DIB " : "memory ") + std::to_string(p.bpp) + " " + kinds[p.kind];
+    return std::string(p.dib ? "DIB " : "memory ") + std::to_string(p.bpp) + " " + kinds[p.kind] +
+        (p.smooth ? " bilinear" : "");
 }
 
 std::unique_ptr<CSurface> Make(const Picture& p)
@@ -61,6 +66,7 @@ std::unique_ptr<CSurface> Make(const Picture& p)
         return nullptr;
     s->SetColorKeyEnable(p.kind == kKeyed);
     s->SetAlphaEnable(p.kind == kAlpha);
+    s->m_SmoothStretch = p.smooth;
     return s;
 }
 
@@ -189,6 +195,43 @@ protected:
     std::mt19937 rng{20240613};
 };
 
+// A surface that logs the hooks it is told, naming the pictures it is given.
+class HookLog : public CSurface {
+public:
+    const ISurface* picture = nullptr;
+    const ISurface* other = nullptr;
+    std::vector<std::string> log;
+
+    void OnBlt(ISurface* source, const POINT* at, const RECT* src, const RECT* clip, int32_t p1, int32_t p2,
+        RECT touched) override
+    {
+        log.push_back("blt " + Name(source) + " at " + Str(*at) + " src " + Str(*src) + " clip " + Str(*clip) + " " +
+            std::to_string(p1) + " " + std::to_string(p2) + " touched " + Str(touched));
+    }
+    void OnStretchBlt(ISurface* source, const RECT* dst, const RECT* src, const RECT* clip, int32_t p1, int32_t p2,
+        RECT touched) override
+    {
+        log.push_back("stretch " + Name(source) + " dst " + Str(*dst) + " src " + Str(*src) + " clip " + Str(*clip) +
+            " " + std::to_string(p1) + " " + std::to_string(p2) + " touched " + Str(touched));
+    }
+    void OnTransitionBlt(ISurface* oldPicture, ISurface* newPicture, const POINT* dstPt, const POINT* oldPt,
+        const POINT* newPt, const SIZE* size, const RECT* clip, int32_t progress, RECT touched) override
+    {
+        log.push_back("transition " + Name(oldPicture) + " " + Name(newPicture) + " at " + Str(*dstPt) + " old " +
+            Str(*oldPt) + " new " + Str(*newPt) + " size " + std::to_string(size->cx) + "x" + std::to_string(size->cy) +
+            " clip " + Str(*clip) + " " + std::to_string(progress) + " touched " + Str(touched));
+    }
+
+private:
+    std::string Name(const ISurface* s) const { return s == picture ? "picture" : s == other ? "other" : "unknown"; }
+    static std::string Str(const POINT& p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+    static std::string Str(const RECT& r)
+    {
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom) + ")";
+    }
+};
+
 // The source rect: 13 x 9 at (5, 4), odd so that every kernel's tail runs.
 const RECT kSource{5, 4, 18, 13};
 const RECT kWhole{0, 0, kWidth, kHeight};
@@ -263,34 +306,99 @@ TEST_F(SelfBlit, TransitionsFromTheDestinationItself)
     MakeMask(TransitionRuleMask, rng);
     for (bool dib : {false, true}) {
         for (int32_t bpp : {15, 16, 24, 32}) {
-            const Picture p{dib, bpp, kOpaque};
             for (const Path& path : kPaths) {
                 SetCpuFlagsOverride(path.flags);
                 for (int32_t kind = 1; kind <= 34; ++kind) {
-                    for (const POINT& by : kOffsets) {
-                        // The old picture, the new one, or both are the
-                        // destination; the region lies at kSource in the
-                        // old picture, moved back by `by` in the new one
-                        // and moved on by `by` in the destination.
-                        for (int roles = 1; roles <= 3; ++roles) {
-                            const std::string name = Name(p) + " " + path.name + " kind " + std::to_string(kind) +
-                                " roles " + std::to_string(roles) + " by (" + std::to_string(by.x) + ", " +
-                                std::to_string(by.y) + ")";
-                            std::unique_ptr<CSurface> other = Make(p);
-                            ASSERT_TRUE(other);
-                            Randomise(*other, rng);
-                            ExpectAsFromACopy(
-                                p, name,
-                                [&](CSurface& dest, CSurface& source) {
-                                    CSurface* oldPicture = roles & 1 ? &source : other.get();
-                                    CSurface* newPicture = roles & 2 ? &source : other.get();
-                                    dest.BltTransition(kind, oldPicture, newPicture, kSource.left + by.x,
-                                        kSource.top + by.y, kSource.left, kSource.top, kSource.left - by.x,
-                                        kSource.top - by.y, 13, 9, kWhole, 300);
-                                },
-                                rng);
+                    // Both stretch filters for the zooms.
+                    for (bool smooth : {false, true}) {
+                        if (smooth && (kind < 23 || kind > 30))
+                            continue;
+                        const Picture p{dib, bpp, kOpaque, smooth};
+                        for (const POINT& by : kOffsets) {
+                            // The old picture, the new one, or both are the
+                            // destination; the region lies at kSource in the
+                            // old picture, moved back by `by` in the new one
+                            // and moved on by `by` in the destination.
+                            for (int roles = 1; roles <= 3; ++roles) {
+                                const std::string name = Name(p) + " " + path.name + " kind " + std::to_string(kind) +
+                                    " roles " + std::to_string(roles) + " by (" + std::to_string(by.x) + ", " +
+                                    std::to_string(by.y) + ")";
+                                std::unique_ptr<CSurface> other = Make(p);
+                                ASSERT_TRUE(other);
+                                Randomise(*other, rng);
+                                ExpectAsFromACopy(
+                                    p, name,
+                                    [&](CSurface& dest, CSurface& source) {
+                                        CSurface* oldPicture = roles & 1 ? &source : other.get();
+                                        CSurface* newPicture = roles & 2 ? &source : other.get();
+                                        dest.BltTransition(kind, oldPicture, newPicture, kSource.left + by.x,
+                                            kSource.top + by.y, kSource.left, kSource.top, kSource.left - by.x,
+                                            kSource.top - by.y, 13, 9, kWhole, 300);
+                                    },
+                                    rng);
+                            }
                         }
                     }
+                }
+            }
+        }
+    }
+    // The scatter and smear crosses spread the old picture sideways along
+    // the region's rows: a new picture beside the region on those rows is
+    // still read as it was.
+    for (int32_t bpp : {16, 32}) {
+        const Picture p{false, bpp, kOpaque};
+        for (int32_t kind : {32, 34}) {
+            std::unique_ptr<CSurface> other = Make(p);
+            ASSERT_TRUE(other);
+            Randomise(*other, rng);
+            ExpectAsFromACopy(
+                p, Name(p) + " kind " + std::to_string(kind) + " beside the region",
+                [&](CSurface& dest, CSurface& source) {
+                    dest.BltTransition(kind, other.get(), &source, 0, 4, 0, 4, 15, 4, 6, 9, kWhole, 300);
+                },
+                rng);
+        }
+    }
+}
+
+TEST_F(SelfBlit, TransitionHooksNameTheCallersPictures)
+{
+    // A transition drawn from the destination itself tells the hooks what
+    // the same transition from a separate copy tells them: the caller's
+    // pictures (the copy standing for the destination) and the caller's
+    // coordinates in every sub-blit and stretch, then one transition hook.
+    FakeClock clock;
+    MakeMask(TransitionRuleMask, rng);
+    for (int32_t bpp : {16, 32}) {
+        for (int32_t kind = 1; kind <= 34; ++kind) {
+            for (const POINT& by : {POINT{3, 2}, POINT{-1, 0}, POINT{0, 0}}) {
+                for (int roles = 1; roles <= 3; ++roles) {
+                    const std::string name = std::to_string(bpp) + " bits kind " + std::to_string(kind) + " roles " +
+                        std::to_string(roles) + " by (" + std::to_string(by.x) + ", " + std::to_string(by.y) + ")";
+                    HookLog self, twin, copy, other;
+                    for (HookLog* s : {&self, &twin, &copy, &other})
+                        ASSERT_TRUE(s->Create(kWidth, kHeight, bpp, false));
+                    for (HookLog* s : {&self, &other})
+                        Randomise(*s, rng);
+                    CopyContent(twin, self);
+                    CopyContent(copy, self);
+                    self.picture = &self;
+                    twin.picture = &copy;
+                    self.other = twin.other = &other;
+                    for (HookLog* dest : {&self, &twin}) {
+                        ISurface* picture = dest == &self ? static_cast<ISurface*>(&self) : &copy;
+                        dest->BltTransition(kind, roles & 1 ? picture : &other, roles & 2 ? picture : &other,
+                            kSource.left + by.x, kSource.top + by.y, kSource.left, kSource.top, kSource.left - by.x,
+                            kSource.top - by.y, 13, 9, kWhole, 300);
+                    }
+                    EXPECT_EQ(self.log, twin.log) << name;
+                    ASSERT_FALSE(self.log.empty()) << name;
+                    EXPECT_EQ(self.log.back().rfind("transition ", 0), 0u) << name;
+                    EXPECT_EQ(std::count_if(self.log.begin(), self.log.end(),
+                                  [](const std::string& line) { return line.rfind("transition ", 0) == 0; }),
+                        1)
+                        << name;
                 }
             }
         }

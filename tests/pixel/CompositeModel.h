@@ -130,7 +130,7 @@ public:
     }
     void DrawRect(Pic p, POINT at, RECT src, int32_t a)
     {
-        if (Of(p) && Valid(src))
+        if (Of(p) && Valid(src) && Valid(Whole(m_T.dest)))
             Normal(p, at, src, Whole(m_T.dest), a);
     }
     void DrawStretchClip(Pic p, RECT dst, RECT src, RECT clip, int32_t a)

@@ -4,6 +4,7 @@
 #include "engine/pixel/CBltFunctor.h"
 #include "engine/pixel/CCpuInfo.h"
 #include "tests/pixel/PixelReference.h"
+#include "tests/support/RectCompare.h"
 #include "tests/support/TestSurface.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,8 @@ void RefRow(const Fmt& f, int kind, bool plane, int a, int path, int w, uint8_t*
     uint8_t* da, uint32_t key)
 {
     const int B = f.bytes;
+    if (a == 0)
+        return; // opacity 0 leaves every pixel, the spare bit 15 too, on every path
     if (plane) {
         for (int x = 0; x < w; ++x) {
             uint8_t* dp = d + x * B;
@@ -337,6 +340,24 @@ TEST_F(Blit, WorkedExamples)
         BltNormal(&dst, &src, POINT{0, 0}, RECT{0, 0, 4, 1}, RECT{0, 0, 4, 1}, 128, 0);
         EXPECT_EQ(Get16(dst.Pixel(0, 0)), path == 0 ? (16 << 10 | 16 << 5 | 16) : (15 << 10 | 15 << 5 | 15));
     }
+    // Opacity 0 keeps a 15-bit destination's spare bit 15 on every path, for
+    // opaque and plane sources (caught: the MMX steps rebuilt the pixel from
+    // its colour fields).
+    for (int path : {0, 1, 2}) {
+        for (int kind : {0, 2}) {
+            TestSurface src(8, 1, 15, kind), dst(8, 1, 15);
+            for (int x = 0; x < 8; ++x) {
+                Put16(src.Pixel(x, 0), 0x7FFF);
+                Put16(dst.Pixel(x, 0), 0x8000 | 0x1234);
+                if (kind == 2)
+                    *src.Alpha(x, 0) = 255;
+            }
+            UsePath(path);
+            BltNormal(&dst, &src, POINT{0, 0}, RECT{0, 0, 8, 1}, RECT{0, 0, 8, 1}, 0, 0);
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(Get16(dst.Pixel(x, 0)), 0x8000 | 0x1234) << "path " << path << " kind " << kind << " x " << x;
+        }
+    }
     // 24 bits, three pixels on the MMX path: one 8-byte step and one tail byte.
     TestSurface src(3, 1, 24), dst(3, 1, 24);
     std::memset(src.Pixel(0, 0), 255, 9);
@@ -470,6 +491,27 @@ TEST_F(Blit, DispatchModes)
         DispatchBlt(mode, &live, &src, POINT{0, 0}, RECT{0, 0, 8, 8}, RECT{0, 0, 8, 8}, 256, mode <= 9 ? 1024 : 1);
         EXPECT_EQ(live.Pixel(3, 0)[0], 0x33) << "mode " << mode;
         EXPECT_FALSE(live.touched.empty()) << "mode " << mode;
+    }
+}
+
+TEST_F(Blit, MissingSurfaceReportsZeros)
+{
+    // Every mode, the rotations included (caught: modes 2 and 3 reported the
+    // turned box without a source or destination).
+    const RECT zero{0, 0, 0, 0};
+    for (int mode = 0; mode <= 13; ++mode) {
+        TestSurface dst(16, 16, 32), src(8, 8, 32);
+        const POINT at{4, 4};
+        const RECT from{0, 0, 8, 8}, clip{0, 0, 16, 16};
+        const int param2 = mode == 10 ? 2 : 100;
+        DispatchBlt(mode, &dst, nullptr, at, from, clip, 256, param2);
+        EXPECT_FALSE(dst.touched.empty()) << "mode " << mode;
+        for (const RECT& r : dst.touched)
+            EXPECT_EQ(r, zero) << "mode " << mode;
+        DispatchBlt(mode, nullptr, &src, at, from, clip, 256, param2); // nobody to tell, nothing to draw
+        EXPECT_EQ(GetBltRect(mode, &dst, nullptr, at, from, clip, 256, param2), zero) << "mode " << mode;
+        EXPECT_EQ(GetBltRect(mode, nullptr, &src, at, from, clip, 256, param2), zero) << "mode " << mode;
+        EXPECT_NE(GetBltRect(mode, &dst, &src, at, from, clip, 256, param2), zero) << "mode " << mode;
     }
 }
 

@@ -193,14 +193,23 @@ TEST_F(Composite, StepsDrawTheirKindTables)
                     continue;
                 for (int64_t flags : kPaths) {
                     SetCpuFlagsOverride(flags);
-                    for (bool smooth : {false, true}) {
-                        if (smooth && !IsZoom(kind))
+                    // The bilinear filter on neither picture, the old one
+                    // alone or the new one alone: a zoom takes it from the
+                    // picture it stretches.
+                    const struct {
+                        bool oldSmooth;
+                        bool newSmooth;
+                        const char* name;
+                    } filters[] = {{false, false, ""}, {true, false, " old bilinear"}, {false, true, " new bilinear"}};
+                    for (const auto& filter : filters) {
+                        if ((filter.oldSmooth || filter.newSmooth) && !IsZoom(kind))
                             continue;
-                        scene.oldS.m_SmoothStretch = scene.newS.m_SmoothStretch = smooth;
+                        scene.oldS.m_SmoothStretch = filter.oldSmooth;
+                        scene.newS.m_SmoothStretch = filter.newSmooth;
                         for (int progress : progresses) {
                             const std::string name = std::string(g.name) + " bpp " + std::to_string(bpp) + " kind " +
-                                std::to_string(kind) + " flags " + std::to_string(flags) + (smooth ? " bilinear" : "") +
-                                " progress " + std::to_string(progress);
+                                std::to_string(kind) + " flags " + std::to_string(flags) + filter.name + " progress " +
+                                std::to_string(progress);
                             const Args t = scene.ArgsFor(g, progress);
                             LogSurface got = scene.dest, want = scene.dest;
                             Dispatch(kind, got, t);
@@ -669,6 +678,21 @@ TEST_F(Composite, RefusalsStillTell)
                 EXPECT_EQ(got.log.size(), 1u) << name << ": " << Joined(got.log);
             }
         }
+    }
+
+    // A destination of no size: kind 29's new picture, clipped to the whole
+    // destination, is neither drawn nor told; the transition is still told.
+    {
+        LogSurface empty(0, 0, 32);
+        TestSurface oldPicture(8, 8, 32), newPicture(8, 8, 32);
+        empty.oldPicture = &oldPicture;
+        empty.newPicture = &newPicture;
+        DispatchTransition(29, &empty, &oldPicture, &newPicture, POINT{0, 0}, POINT{0, 0}, POINT{0, 0}, SIZE{8, 8},
+            RECT{0, 0, 8, 8}, 512);
+        for (const std::string& line : empty.log)
+            EXPECT_NE(line.rfind("blt new", 0), 0u) << line;
+        ASSERT_FALSE(empty.log.empty());
+        EXPECT_EQ(empty.log.back().rfind("transition old new 512", 0), 0u) << empty.log.back();
     }
 
     // No destination: nothing to draw on and nobody to tell.

@@ -282,50 +282,96 @@ TEST_F(ChannelTest, VolumeAndPanSetsEndOnlyTheFadeOfTheirKind)
     CSoundChannel channel;
     ASSERT_TRUE(channel.Load(Sound(1500)));
     for (const Case& c : cases) {
-        ASSERT_TRUE(channel.Play(true, 0));
         channel.SetVolumeLevel(1000);
         channel.SetPanLevel(0);
+        ASSERT_TRUE(channel.PlayCount(3, 0)); // first check at 1480 ms
         ASSERT_TRUE(channel.FadeVolume(0, 300));
         ASSERT_TRUE(channel.FadePan(1000, 300));
         RunFor(50);
         ASSERT_TRUE(c.set(channel)) << c.name;
-        EXPECT_EQ(Entries(), 1u) << c.name;
+        EXPECT_EQ(Entries(), 2u) << c.name; // the other fade and the repeat
         RunFor(400);
         EXPECT_EQ(c.volume ? channel.GetVolume() : channel.GetPan(), c.value) << c.name;
         EXPECT_EQ(c.volume ? channel.GetPan() : channel.GetVolume(), c.volume ? 10000 : -10000) << c.name;
         EXPECT_TRUE(channel.IsPlaying()) << c.name;
+        EXPECT_EQ(Entries(), 1u) << c.name;
+        EXPECT_TRUE(channel.Stop()) << c.name;
         EXPECT_EQ(Entries(), 0u) << c.name;
     }
 }
 
-TEST_F(ChannelTest, PauseDuringAFadeAndReplayTwoSecondsLaterGoOnFromThePausedStep)
+// A volume fade, a pan fade and a repeat paused together: none calls during
+// the 2 s, and each goes on after Replay with the time it had left.
+TEST_F(ChannelTest, PauseDuringFadesAndAReplayTwoSecondsLaterGoOnFromThePausedStep)
 {
     CSoundChannel channel;
     ASSERT_TRUE(channel.Load(Sound(1500)));
-    ASSERT_TRUE(channel.Play(true, 0));
     channel.SetVolumeLevel(1000);
+    channel.SetPanLevel(0);
     const uint32_t start = platform::TimeGetTime();
-    ASSERT_TRUE(channel.FadeVolume(0, 150));
+    ASSERT_TRUE(channel.PlayCount(3, 0));    // first check at 1480 ms
+    ASSERT_TRUE(channel.FadeVolume(0, 150)); // ticks 10, 25, 40, 55, ...
     std::vector<int32_t> volumes, pans;
-    RecordTicks(channel, 50, volumes, pans);
+    RecordTicks(channel, 5, volumes, pans);
+    ASSERT_TRUE(channel.FadePan(1000, 90)); // ticks 15, 30, 45, 60, ...
+    RecordTicks(channel, 45, volumes, pans);
     ASSERT_TRUE(channel.Pause());
     EXPECT_TRUE(channel.IsPaused());
     RunFor(2000);
     EXPECT_EQ(channel.GetVolumeLevel(), 800);
+    EXPECT_EQ(channel.GetPanLevel(), 333);
     ASSERT_TRUE(channel.Replay());
     EXPECT_TRUE(channel.IsPlaying());
-    RecordTicks(channel, 200, volumes, pans);
-    EXPECT_EQ(CallsSince(start), (std::vector<uint32_t>{10, 25, 40, 2055, 2070, 2085, 2100, 2115, 2130, 2145, 2160}));
-    EXPECT_EQ(volumes, Attenuations({1000, 900, 800, 700, 600, 500, 400, 300, 200, 100, 0}));
+    RecordTicks(channel, 1431, volumes, pans); // to the repeat's check
+
+    const struct {
+        uint32_t at;
+        int32_t volume; // levels after the pass
+        int32_t pan;
+    } ticks[] = {
+        {10, 1000, 0}, {15, 1000, 0}, {25, 900, 0}, {30, 900, 166}, {40, 800, 166}, {45, 800, 333},
+        // paused at 50: 5, 10 and 1430 ms left
+        {2055, 700, 333}, {2060, 700, 500}, {2070, 600, 500}, {2075, 600, 666}, {2085, 500, 666}, {2090, 500, 833},
+        {2100, 400, 833}, {2105, 400, 1000}, {2115, 300, 1000}, {2130, 200, 1000}, {2145, 100, 1000}, {2160, 0, 1000},
+        {3480, 0, 1000}, // the repeat's first check
+    };
+    std::vector<uint32_t> times;
+    std::vector<int32_t> volumeLevels, panLevels;
+    for (const auto& t : ticks) {
+        times.push_back(t.at);
+        volumeLevels.push_back(t.volume);
+        panLevels.push_back(t.pan);
+    }
+    EXPECT_EQ(CallsSince(start), times);
+    EXPECT_EQ(volumes, Attenuations(volumeLevels));
+    EXPECT_EQ(pans, Pans(panLevels));
+    EXPECT_EQ(Entries(), 1u);
+    EXPECT_TRUE(channel.Stop());
     EXPECT_EQ(Entries(), 0u);
 }
 
 // The first check comes 20 ms before the end of the first play, which runs
-// from the start position; each restart arms the next 19 ms before its end.
+// from the start position (from 0 for a negative one, which the sound
+// refuses); each restart arms the next 19 ms before its end.
 TEST_F(ChannelTest, RepeatChecksShortlyBeforeEachPlayEnds)
 {
     CSoundChannel channel;
     ASSERT_TRUE(channel.Load(Sound(600)));
+    const struct {
+        int32_t startMs;
+        uint32_t firstDelay;
+    } firstChecks[] = {{0, 580}, {-100, 580}, {INT32_MIN, 580}};
+    for (const auto& c : firstChecks) {
+        Timer().ClearRecords();
+        ASSERT_TRUE(channel.PlayCount(3, c.startMs)) << c.startMs;
+        EXPECT_LT(channel.GetPosition(), 100) << c.startMs;
+        ASSERT_EQ(Timer().Armings().size(), 1u) << c.startMs;
+        EXPECT_EQ(Timer().Armings()[0].firstDelay, c.firstDelay) << c.startMs;
+        EXPECT_TRUE(channel.Stop()) << c.startMs;
+    }
+    EXPECT_EQ(Entries(), 0u);
+
+    Timer().ClearRecords();
     ASSERT_TRUE(channel.PlayCount(3, 200));
     ASSERT_EQ(Timer().Armings().size(), 1u);
     EXPECT_EQ(Timer().Armings()[0].firstDelay, 380u);
@@ -382,7 +428,9 @@ TEST_F(ChannelTest, RepeatDelaysAreClampedAtZero)
     channel.Stop();
 }
 
-TEST_F(ChannelTest, CountsZeroAndOneNeedNoTimerANegativeOneRepeatsUntilStopped)
+// A negative count plays looping through a repeat whose first check, due
+// as for any count, finds it still playing with no plays left and ends.
+TEST_F(ChannelTest, CountsZeroAndOneNeedNoTimerANegativeOneLoopsPastOneCheck)
 {
     CSoundChannel channel;
     ASSERT_TRUE(channel.Load(Sound(10)));
@@ -394,16 +442,24 @@ TEST_F(ChannelTest, CountsZeroAndOneNeedNoTimerANegativeOneRepeatsUntilStopped)
     EXPECT_TRUE(Timer().Armings().empty());
     ASSERT_TRUE(WaitFor([&] { return !channel.IsPlaying(); }));
 
+    ASSERT_TRUE(channel.Load(Sound(300)));
     ASSERT_TRUE(channel.PlayCount(-1, 0));
-    for (int restart = 1; restart <= 5; ++restart) {
-        ASSERT_TRUE(WaitFor([&] { return !channel.IsPlaying(); })) << restart;
-        RunFor(2); // Entries' pass came at the same time as the last
-        EXPECT_TRUE(channel.IsPlaying()) << restart;
-        EXPECT_EQ(Entries(), 1u) << restart;
-    }
+    EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_TRUE(channel.IsLoop());
+    ASSERT_EQ(Timer().Armings().size(), 1u);
+    EXPECT_EQ(Timer().Armings()[0].firstDelay, 280u);
+    RunFor(280);
+    EXPECT_TRUE(Timer().Calls().empty());
+    RunFor(1);
+    EXPECT_EQ(Timer().Calls().size(), 1u);
+    EXPECT_EQ(Entries(), 0u);
+    RunFor(1000);
+    EXPECT_EQ(Timer().Calls().size(), 1u);
+    EXPECT_EQ(Timer().Armings().size(), 1u);
+    EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_TRUE(channel.IsLoop());
     EXPECT_TRUE(channel.Stop());
     EXPECT_FALSE(channel.IsPlaying());
-    EXPECT_EQ(Entries(), 0u);
 }
 
 TEST_F(ChannelTest, PauseAndReplayOfARepeatMoveItsCheckOn)

@@ -1,7 +1,7 @@
 // What sound channels play, on a real device under SDL's disk driver with
 // the application's timer running on its own thread, read back from the
-// driver's file: counted repeats and their restarts. The sounds are 44100 Hz
-// stereo WAVE files, played at volume 0 and pan 0 bit for bit.
+// driver's file: counted repeats, their restarts, and loops. The sounds are
+// 44100 Hz stereo WAVE files, played at volume 0 and pan 0 bit for bit.
 #include "engine/platform/Audio.h"
 #include "engine/sound/CDirectSound.h"
 #include "engine/sound/CDirectSoundHolder.h"
@@ -151,15 +151,24 @@ TEST_F(ChannelOutputTest, CountOnePlaysOnce)
     EXPECT_TRUE(Timer().Armings().empty());
 }
 
-TEST_F(ChannelOutputTest, CountZeroLoopsWithoutAGap)
+// Counts 0 and -1 loop: heard back to back, bit for bit across each seam.
+// A negative count does it through a repeat whose one check finds the sound
+// looping and ends.
+class ChannelLoopOutputTest : public ChannelOutputTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ChannelLoopOutputTest, LoopsWithoutAGap)
 {
+    const int32_t count = GetParam();
     const std::string path = Sound(300);
     {
         CSoundChannel channel;
         ASSERT_TRUE(channel.Load(path));
-        ASSERT_TRUE(channel.PlayCount(0, 0));
+        ASSERT_TRUE(channel.PlayCount(count, 0));
+        EXPECT_TRUE(channel.IsLoop());
         ASSERT_TRUE(WaitForOutput(1.0));
+        EXPECT_TRUE(WaitForTimersGone());
         EXPECT_TRUE(channel.IsPlaying());
+        EXPECT_TRUE(channel.IsLoop());
         EXPECT_TRUE(channel.Stop());
     }
     const std::vector<int16_t> out = Output();
@@ -169,25 +178,14 @@ TEST_F(ChannelOutputTest, CountZeroLoopsWithoutAGap)
     const Sounding heard = FindSounding(out);
     EXPECT_GT(heard.last + 1 - *at, 3 * whole.size() / 2);
     EXPECT_TRUE(SameFrames(out, *at, whole, 0, heard.last + 1 - *at, true));
-    EXPECT_TRUE(Timer().Armings().empty());
+    EXPECT_EQ(Timer().Armings().size(), count < 0 ? 1u : 0u);
+    EXPECT_EQ(Timer().Calls().size(), count < 0 ? 1u : 0u);
 }
 
-TEST_F(ChannelOutputTest, NegativeCountRepeatsUntilStopped)
-{
-    const std::string path = Sound(200);
-    {
-        CSoundChannel channel;
-        ASSERT_TRUE(channel.Load(path));
-        ASSERT_TRUE(channel.PlayCount(-1, 0));
-        ASSERT_TRUE(WaitFor([&] { return Timer().Armings().size() >= 5; })); // four restarts
-        EXPECT_EQ(Timer()._GetEntryCount(), 1u);
-        EXPECT_TRUE(channel.Stop());
-        EXPECT_TRUE(WaitForTimersGone());
-    }
-    const std::vector<int16_t> out = Output();
-    const std::vector<int16_t> whole = Expected(path);
-    ExpectPlays(out, {whole, whole, whole, whole}, kRestartGap);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ChannelLoopOutputTest, ::testing::Values(0, -1), [](const ::testing::TestParamInfo<int32_t>& info) {
+        return info.param < 0 ? std::string("Negative") : std::string("Zero");
+    });
 
 // Shorter than the check's lead: the checks are due at once, and the sound
 // is heard three times. The first check may wait for the timer thread's

@@ -25,11 +25,14 @@ TEST(SoundChannelStress, StopFadeOutSetVolumeAndDestructionAgainstRunningTicks)
     CDirectSoundHolder holder;
 
     constexpr int kChannels = 12;
+    // Repeats that outlast the test, restarting their sound all along (a
+    // negative count loops instead, after one check).
+    constexpr int32_t kMany = 1 << 20;
     std::vector<std::unique_ptr<CSoundChannel>> channels(kChannels);
     auto make = [&](int i, int round) {
         channels[i] = std::make_unique<CSoundChannel>();
         ASSERT_TRUE(channels[i]->Load(paths[(i + round) % 2]));
-        channels[i]->PlayCount(-1, 0);
+        channels[i]->PlayCount(kMany, 0);
         channels[i]->FadePan(round % 2 ? 1000 : -1000, 200);
     };
     for (int i = 0; i < kChannels; ++i)
@@ -37,7 +40,8 @@ TEST(SoundChannelStress, StopFadeOutSetVolumeAndDestructionAgainstRunningTicks)
 
     // Each round waits for a channel's sound to end, the moment its repeat
     // tick restarts it (or a fade's tick stops it), and works the channel
-    // right then. The bound only keeps a hang from going on.
+    // right then; a looping one, which has no such moment, at once. The
+    // bound only keeps a hang from going on.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     constexpr int kRounds = 1200;
     for (int round = 0; round < kRounds; ++round) {
@@ -45,7 +49,7 @@ TEST(SoundChannelStress, StopFadeOutSetVolumeAndDestructionAgainstRunningTicks)
         const int i = round % kChannels;
         CSoundChannel& channel = *channels[i];
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        while (channel.IsPlaying() && std::chrono::steady_clock::now() < until)
+        while (channel.IsPlaying() && !channel.IsLoop() && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
         switch ((round / kChannels + i) % 9) {
         case 0:
@@ -53,7 +57,7 @@ TEST(SoundChannelStress, StopFadeOutSetVolumeAndDestructionAgainstRunningTicks)
             break;
         case 1:
             channel.Stop();
-            channel.PlayCount(-1, 0);
+            channel.PlayCount(kMany, 0);
             break;
         case 2:
             channel.FadeOut(15 + round % 30);
@@ -65,7 +69,7 @@ TEST(SoundChannelStress, StopFadeOutSetVolumeAndDestructionAgainstRunningTicks)
             channel.PlayCount(2 + round % 3, round % 7);
             break;
         case 5:
-            channel.FadeIn(-1, 45, 0);
+            channel.FadeIn(kMany, 45, 0);
             channel.FadePan(-(round % 1001), 60);
             break;
         case 6:
@@ -79,7 +83,7 @@ TEST(SoundChannelStress, StopFadeOutSetVolumeAndDestructionAgainstRunningTicks)
             break;
         default:
             channel.Play(false, 0);
-            channel.PlayCount(-1, 0);
+            channel.PlayCount(-1, 0); // its one check races the next rounds
             break;
         }
     }

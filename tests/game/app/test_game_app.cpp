@@ -154,8 +154,8 @@ TEST(GameApp, SettingsOfAnotherSizeGiveTheDefaults)
 // that cannot be shown.
 class FixedBox : public platform::IMessageBoxBackend {
 public:
-    explicit FixedBox(int answer) : m_Answer(answer) { platform::SetMessageBoxBackend(this); }
-    ~FixedBox() override { platform::SetMessageBoxBackend(nullptr); }
+    explicit FixedBox(int answer) : m_Previous(platform::SetMessageBoxBackend(this)), m_Answer(answer) {}
+    ~FixedBox() override { platform::SetMessageBoxBackend(m_Previous); }
     int Show(HWND, const std::string&, const std::string&, uint32_t) override
     {
         ++shown;
@@ -164,6 +164,7 @@ public:
     int shown = 0;
 
 private:
+    platform::IMessageBoxBackend* m_Previous;
     int m_Answer;
 };
 
@@ -287,32 +288,55 @@ TEST(GameApp, ApplySettingsSendsChangedVolumesOnly)
     EXPECT_EQ(storyCalls[2], (Calls{{'b', 30}, {'s', 100}, {'v', 70}}));
 }
 
-// The system sounds are loaded on 7, 6 and 8, and the first ApplySettings
-// sets every channel's level; a missing sound leaves its channel empty.
+// Loads a sound into every channel the application left empty and sets
+// every channel to one level, as the application hands itself to the
+// builder: before the frame loop's first ApplySettings.
+class PreloadingBuilder : public CGameBuilder {
+public:
+    ISceneFactory* CreateSceneFactory(CGameApp& app) override
+    {
+        for (int32_t i = 0; i < CGameApp::kChannelCount; ++i) {
+            CSoundChannel* channel = app.GetChannel(i);
+            loaded.push_back(channel->IsLoaded());
+            if (!channel->IsLoaded())
+                channel->Load("se\\tone.ogg");
+            channel->SetVolumeLevel(500);
+        }
+        return CGameBuilder::CreateSceneFactory(app);
+    }
+    std::vector<bool> loaded;
+};
+
+// The system sounds are loaded on 7, 6 and 8 (a missing one leaves its
+// channel empty), and the first ApplySettings sets every channel's level,
+// also where the entry holds its default.
 TEST(GameApp, SystemSoundsAndFirstLevels)
 {
     const AudioDriver audio("disk", "/dev/null");
     GameFolder folder;
     folder.AddSound("se\\se_233.ogg", 200);
     folder.AddSound("se\\se_234.ogg", 200);
+    folder.AddSound("se\\tone.ogg", 200);
     folder.WriteSettings({{7, 40}});
-    std::vector<bool> loaded;
+    PreloadingBuilder builder;
     std::vector<int32_t> levels;
     TestSceneRegistration scene(1, [&](TestScene& s) {
         s.onInit = [&](TestScene& t) {
-            for (int32_t i = 0; i < CGameApp::kChannelCount; ++i)
-                loaded.push_back(t.App().GetChannel(i)->IsLoaded());
-            levels = {t.App().GetChannel(6)->GetVolumeLevel(), t.App().GetChannel(7)->GetVolumeLevel()};
+            for (int32_t i = 0; i < CGameApp::kChannelCount; ++i) {
+                ASSERT_TRUE(t.App().GetChannel(i)->IsLoaded()) << i;
+                levels.push_back(t.App().GetChannel(i)->GetVolumeLevel());
+            }
             EXPECT_EQ(t.App().GetChannel(12), nullptr);
             EXPECT_EQ(t.App().GetChannel(-1), nullptr);
         };
     });
     CGameHarness harness(Frames(2));
-    ASSERT_EQ(RunGameHeadless(folder, harness), 0);
+    ASSERT_EQ(RunGameHeadless(folder, harness, 1, nullptr, &builder), 0);
     std::vector<bool> expect(12, false);
     expect[6] = expect[7] = true;
-    EXPECT_EQ(loaded, expect);
-    EXPECT_EQ(levels, (std::vector<int32_t>{400, 400}));
+    EXPECT_EQ(builder.loaded, expect);
+    // BGM 80 and voice 100 are the defaults, sound effects 40.
+    EXPECT_EQ(levels, (std::vector<int32_t>{800, 800, 800, 400, 400, 400, 400, 400, 400, 1000, 1000, 1000}));
 }
 
 // Entry 0 picks the screen mode at start; a depth the display refuses
@@ -568,6 +592,24 @@ TEST(GameRun, FixedDateAndFrameClock)
     platform::LocalDateTime now{};
     ASSERT_TRUE(platform::GetLocalDateTime(now));
     EXPECT_FALSE(now.year == 2024 && now.month == 2 && now.day == 29 && now.hour == 23 && now.minute == 59);
+}
+
+// The run's answer decides its questions and, once the run is over, the
+// box the test had installed answers again.
+TEST(GameRun, AnswerPutsBackTheBoxInstalledBefore)
+{
+    GameFolder folder;
+    FixedBox box(IDNO);
+    CHarnessOptions options = Frames(6, {WindowEventAt(3, CInputEvent::Kind::Close)});
+    options.answer = IDYES;
+    CGameHarness harness(options);
+    ASSERT_EQ(RunGameHeadless(folder, harness), 0);
+    ASSERT_EQ(harness.GetQuestions().size(), 1u);
+    EXPECT_EQ(harness.GetQuestions()[0].answer, IDYES);
+    EXPECT_EQ(harness.GetEnd(), "closed");
+    EXPECT_EQ(box.shown, 0);
+    EXPECT_EQ(platform::MessageBox(nullptr, "?", "?", MB_YESNO), IDNO);
+    EXPECT_EQ(box.shown, 1);
 }
 
 } // namespace

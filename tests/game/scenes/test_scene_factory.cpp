@@ -1,3 +1,5 @@
+#include "engine/framework/CWindowScreen.h"
+#include "engine/graphics/CDirtyRectSurface.h"
 #include "engine/graphics/CSurface.h"
 #include "engine/graphics/ISprite.h"
 #include "engine/pixel/BltRipple.h"
@@ -137,6 +139,9 @@ struct TransitionRun {
     uint32_t blackAtTargetInit = ~0u; // the draw surface's pixel when the target starts
     int32_t targetStarted = 0;        // frame
     int32_t fadeEnded = 0;            // the first frame the target sees no fade running
+    // The screen at two far apart points 10 frames into the transition's
+    // fade from black into the target's white.
+    uint32_t midFade[2] = {~0u, ~0u};
 };
 
 TransitionRun RunTransition(int id, int32_t callerFade)
@@ -168,9 +173,15 @@ TransitionRun RunTransition(int id, int32_t callerFade)
             out.blackAtTargetInit = t.App().GetFader().GetDrawSurface()->GetPixel(400, 300) & 0xFFFFFF;
             out.targetStarted = FrameOf(t);
         };
+        s.onDraw = [](TestScene& t) { t.App().GetFader().GetDrawSurface()->FillAll(0xFFFFFF); };
         s.onMove = [&](TestScene& t) {
             if (!out.fadeEnded && !t.App().GetFader().IsActive())
                 out.fadeEnded = FrameOf(t);
+            if (FrameOf(t) == out.targetStarted + 9) {
+                CDirtyRectSurface* screen = t.App().GetScreen()->GetSurface();
+                out.midFade[0] = screen->GetPixel(10, 10) & 0xFFFFFF;
+                out.midFade[1] = screen->GetPixel(790, 590) & 0xFFFFFF;
+            }
             if (FrameOf(t) == out.targetStarted + 40 && (id == 19 || id == 20))
                 t.App().GetSceneControl()->Return();
         };
@@ -217,6 +228,14 @@ TEST(TransitionScene, FadesFromBlackIntoItsTarget)
         // The transition's own fade is 30 frames long: it steps from the
         // frame of the request, the one before the target starts.
         EXPECT_EQ(run.fadeEnded, c.targetStarted - 1 + 30) << name;
+        // A plain cross-fade: the whole screen one grey on its way to white
+        // (a wipe or the rule mask would leave parts black or white).
+        EXPECT_EQ(run.midFade[0], run.midFade[1]) << name;
+        for (const int shift : {0, 8, 16}) {
+            const uint32_t level = run.midFade[0] >> shift & 0xFF;
+            EXPECT_GT(level, 0x20u) << name << ", bits " << shift;
+            EXPECT_LT(level, 0xE0u) << name << ", bits " << shift;
+        }
     }
 }
 

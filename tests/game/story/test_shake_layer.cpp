@@ -164,6 +164,28 @@ TEST_F(ShakeLayer, StopRequestEndsWhenThePhaseIsBackAtZero)
     EXPECT_EQ(target.GetPixel(0, 0), 0x0101u);
 }
 
+TEST_F(ShakeLayer, StartWhileShakingRestartsFromPhaseZero)
+{
+    // Mode 2 mid-swing with a stop requested, then Start(1): the new mode's
+    // steps from phase 0 (+2 first), nothing in x, and the request dropped.
+    layer.Start(2);
+    for (int32_t frame = 1; frame <= 6; ++frame)
+        Frame();
+    ASSERT_NE(Offset().x, 0);
+    layer.RequestStop();
+    layer.Start(1);
+    for (int32_t frame = 1; frame <= 8; ++frame) {
+        Frame();
+        ASSERT_TRUE(layer.IsShaking()) << "frame " << frame;
+        if (frame % 2 != 0)
+            continue;
+        const POINT want = StepOffset(1, frame / 2 - 1);
+        const POINT got = Offset();
+        EXPECT_EQ(got.x, want.x) << "frame " << frame;
+        EXPECT_EQ(got.y, want.y) << "frame " << frame;
+    }
+}
+
 TEST_F(ShakeLayer, ModesOutsideTheRangeShakeByNothing)
 {
     for (int32_t mode : {4, -1, 0x10002}) {

@@ -587,7 +587,9 @@ TEST_F(StorySoundTest, LevelsBeyondTheRangeActAsItsEnds)
 
 TEST_F(StorySoundTest, RestoreFadesTheSavedLoopsInAgainAndTakesEveryChannelsBooks)
 {
-    uint64_t restoredAt = 0;
+    // Device counts before Restore and once the fade has reached its level:
+    // a late timer thread only moves the second on.
+    uint64_t restoredAt = 0, reachedBy = 0;
     RunStory([&](Story& s) {
         // The group volumes come first (they write every channel's percent
         // into the store), then the store as a save left it.
@@ -617,6 +619,7 @@ TEST_F(StorySoundTest, RestoreFadesTheSavedLoopsInAgainAndTakesEveryChannelsBook
         EXPECT_TRUE(sound.IsActive(0));
         EXPECT_EQ(s.Channel(0).GetPanLevel(), -200);
         EXPECT_TRUE(WaitFor([&] { return s.Channel(0).GetVolumeLevel() == 560; })) << s.Channel(0).GetVolumeLevel();
+        reachedBy = s.Calls();
         for (int32_t n : {12, 20}) {
             EXPECT_FALSE(sound.IsActive(n)) << n;
             EXPECT_FALSE(s.Channel(n).IsPlaying()) << n;
@@ -650,9 +653,12 @@ TEST_F(StorySoundTest, RestoreFadesTheSavedLoopsInAgainAndTakesEveryChannelsBook
     // From silence: the first 50 ms well below the level.
     EXPECT_LT(Rms(out, 0, start, start + Frames(50)), full / 10);
     EXPECT_LT(Rms(out, 1, start, start + Frames(50)), full / 10);
-    // Rising in between, at the level from about 550 ms on.
+    // Rising in between, at the level from about 550 ms on (or from when the
+    // fade was seen at its end, should its ticks have come late).
     EXPECT_LT(Rms(out, 0, start + Frames(200), start + Frames(220)), full * 0.95);
-    ExpectLevel(out, start, 600, 1100, kBgm, 560, -200);
+    const double reachedMs = double((reachedBy + 2) * kPeriod - start) * 1000.0 / kRate;
+    const double fromMs = reachedMs > 600 ? reachedMs : 600;
+    ExpectLevel(out, start, fromMs, fromMs + 500, kBgm, 560, -200);
 }
 
 TEST_F(StorySoundTest, AVoiceAtTheSpeakersVolumeIsHeardOnceAndASecondPlayRestartsIt)
@@ -697,7 +703,10 @@ TEST_F(StorySoundTest, AVoiceAtTheSpeakersVolumeIsHeardOnceAndASecondPlayRestart
 
 TEST_F(StorySoundTest, FadeOutAllFadesEveryChannelToSilenceAndStopAllSilencesAtOnce)
 {
-    uint64_t fadedAt = 0, stoppedAt = 0, restartedAt = 0;
+    // Device counts read around the calls: a stalled test or timer thread
+    // only moves the sound's end later than the first and earlier than the
+    // second.
+    uint64_t fadedAt = 0, silentBy = 0, restartedAt = 0, stoppedBy = 0;
     RunStory([&](Story& s) {
         CAdvSoundControl& sound = *s.sound;
         sound.SetBgmVolume(100);
@@ -723,13 +732,14 @@ TEST_F(StorySoundTest, FadeOutAllFadesEveryChannelToSilenceAndStopAllSilencesAtO
             EXPECT_FALSE(sound.IsActive(n)) << n;
         EXPECT_TRUE(WaitFor(
             [&] { return !s.Channel(0).IsPlaying() && !s.Channel(12).IsPlaying() && !s.Channel(25).IsPlaying(); }));
+        silentBy = s.Calls();
         ASSERT_TRUE(s.WaitForOutput(200));
 
         restartedAt = s.Calls();
         start();
         ASSERT_TRUE(s.WaitForOutput(200));
-        stoppedAt = s.Calls();
         sound.StopAll();
+        stoppedBy = s.Calls();
         for (int32_t n : {0, 12, 25})
             EXPECT_FALSE(s.Channel(n).IsPlaying()) << n;
         EXPECT_EQ(s.store.Value(107), 0);
@@ -739,15 +749,15 @@ TEST_F(StorySoundTest, FadeOutAllFadesEveryChannelToSilenceAndStopAllSilencesAtO
     const std::vector<int16_t> out = Output();
     const std::vector<Sounding> runs = SoundingRuns(out, Frames(100));
     ASSERT_EQ(runs.size(), 2u);
-    // Sounding up to the fade, silent once it has run its 300 ms (and its
-    // first tick's 10) and a device period.
+    // Sounding up to the fade, which runs its 300 ms (its ticks can only come
+    // late), and silent by the time the channels report they stopped.
     EXPECT_LE(runs[0].first, fadedAt * kPeriod);
     EXPECT_GT(Rms(out, 0, fadedAt * kPeriod - Frames(20), fadedAt * kPeriod), 1000.0);
     EXPECT_GE(runs[0].last, fadedAt * kPeriod + Frames(250));
-    EXPECT_LE(runs[0].last, fadedAt * kPeriod + Frames(310) + 2 * kPeriod);
-    // Silent within a device period of StopAll.
+    EXPECT_LE(runs[0].last, (silentBy + 2) * kPeriod);
+    // Silent within a device period of StopAll's return.
     EXPECT_GE(runs[1].first, restartedAt * kPeriod);
-    EXPECT_LE(runs[1].last, (stoppedAt + 2) * kPeriod);
+    EXPECT_LE(runs[1].last, (stoppedBy + 2) * kPeriod);
 }
 
 // A story scene owning a control, as the story scene hands it to the

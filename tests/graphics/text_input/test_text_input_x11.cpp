@@ -40,15 +40,11 @@ public:
         // Pumping while xdotool types: it maps the kana to a spare key only
         // for as long as it presses it.
         const std::string expected = platform::Utf8ToCp932("abcあ");
-        uint32_t typedAt = 0;
         const uint32_t start = platform::TimeGetTime();
         while (box.GetText() != expected && platform::TimeGetTime() - start < 30000) {
             PumpMessages();
-            if (typed && !typedAt)
-                typedAt = platform::TimeGetTime();
-            // Two seconds after xdotool is done nothing more comes.
-            if (typedAt && platform::TimeGetTime() - typedAt > 2000)
-                break;
+            if (typed && typerStatus != 0)
+                break; // xdotool failed: nothing comes
             platform::WaitMessage(10);
         }
         typist.join();

@@ -278,8 +278,8 @@ TEST_F(StorySoundTest, AGroupVolumeReappliesItsOwnChannelsOnlyWhenItChanges)
         })) << "the fade did not run on: "
             << s.Channel(0).GetVolumeLevel();
 
-        // Levels set past the control show any channel the group volume
-        // applies again.
+        // Levels set straight on channels 10 and 20: applying their percent
+        // again would undo them.
         s.Channel(10).SetVolumeLevel(300);
         s.Channel(20).SetVolumeLevel(300);
         sound.SetBgmVolume(50);
@@ -440,7 +440,7 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
             for (int32_t n = 0; n < 30; ++n)
                 EXPECT_EQ(sound.IsActive(n), c.active.count(n) == 1) << "channel " << n;
             for (int32_t n : {0, 1, 2, 3, 4, 5, 12, 13, 25})
-                EXPECT_EQ(s.Channel(n).IsLoaded(), c.emptied.count(n) == 0) << "channel " << n;
+                EXPECT_EQ(s.Channel(n).IsLoaded(), c.emptied.count(n) == 0) << "channel " << n << " loaded";
         }
     });
 }

@@ -2,12 +2,13 @@
 
 #include "game/app/IGameBuilder.h"
 
-// The game's own parts: its scene factory, and until the story screen and
-// the band are in, stand-ins for the story scene (it does nothing) and the
-// band image (it draws nothing).
+// The game's own parts: its scene factory, the menus' band image and the
+// confirmation dialog, and until the story screen is in, a stand-in for the
+// story scene (it does nothing).
 class CGameBuilder : public IGameBuilder {
 public:
     ISceneFactory* CreateSceneFactory(CGameApp& app) override;
     IStoryScene* CreateStoryScene(CGameApp& app) override;
-    ISprite* CreateBandImage(CGameApp& app) override;
+    IBandImage* CreateBandImage(CGameApp& app) override;
+    IConfirmDialog* CreateConfirmDialog(CGameApp& app) override;
 };

@@ -7,6 +7,7 @@
 #include "game/app/CTransitionScene.h"
 #include "game/app/IStoryScene.h"
 #include "game/scenes/CPictureScene.h"
+#include "game/ui/CBandImage.h"
 #include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -88,16 +89,18 @@ TEST(SceneFactory, EachIdToItsSceneOrNone)
     });
 }
 
-// Until the story screen and the band are in, the application gets their
-// stand-ins: a story scene without sound control, a band that draws nothing.
-TEST(GameBuilder, GivesTheStandIns)
+// Until the story screen is in, the application gets its stand-in: a story
+// scene without sound control. The band is the game's, empty until a screen
+// loads it.
+TEST(GameBuilder, GivesTheStoryStandInAndTheBand)
 {
     InGame([](CGameApp& app) {
         ASSERT_NE(app.GetAdvScene(), nullptr);
         EXPECT_EQ(app.GetAdvScene()->GetOwner(), &app);
         EXPECT_EQ(app.GetAdvScene()->GetSoundControl(), nullptr);
-        ISprite* band = app.GetBandImage();
+        IBandImage* band = app.GetBandImage();
         ASSERT_NE(band, nullptr);
+        EXPECT_NE(dynamic_cast<CBandImage*>(band), nullptr);
         band->Invalidate();
         EXPECT_FALSE(band->IsDrawable());
         EXPECT_EQ(band->GetDirtyRectCount(), 0);

@@ -5,6 +5,7 @@
 #include "tests/game/story/StoryPartsTest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -376,6 +377,11 @@ TEST_F(Backlog, PlayVoice)
         p.backlog.Open(0);
         p.backlog.PlayShownVoice();
         EXPECT_EQ(sound.GetChannel(CBacklog::kVoiceChannel)->GetVolumeLevel(), 490);
+        // Once: the 1 s voice ends and does not play again.
+        CSoundChannel& voice = *sound.GetChannel(CBacklog::kVoiceChannel);
+        EXPECT_TRUE(WaitFor([&] { return !voice.IsPlaying(); })) << "the voice never ended";
+        EXPECT_FALSE(WaitFor([&] { return voice.IsPlaying(); }, std::chrono::milliseconds(300)))
+            << "the voice played again";
 
         // Without a sound control, or an owner, nothing is played.
         sound.Release(CBacklog::kVoiceChannel);

@@ -29,7 +29,7 @@ public:
     // After a state's look is shown: the overlay is released, the glow ends.
     void End();
     // While the glow runs the overlay follows the button: Move to its
-    // position, with new work pictures; Fade to its alpha.
+    // position, with new work pictures when it moved; Fade to its alpha.
     void Move(CButtonSprite& button);
     void Fade(CButtonSprite& button);
 

@@ -2,7 +2,7 @@
 
 #include "game/scenes/CBandStandIn.h"
 #include "game/scenes/CSceneFactory.h"
-#include "game/scenes/CStoryStandInScene.h"
+#include "game/story/CAdvScene.h"
 
 #include <new>
 
@@ -13,7 +13,7 @@ ISceneFactory* CGameBuilder::CreateSceneFactory(CGameApp& app)
 
 IStoryScene* CGameBuilder::CreateStoryScene(CGameApp&)
 {
-    return new (std::nothrow) CStoryStandInScene;
+    return new (std::nothrow) CAdvScene;
 }
 
 ISprite* CGameBuilder::CreateBandImage(CGameApp&)

@@ -2,9 +2,8 @@
 
 #include "game/app/IGameBuilder.h"
 
-// The game's own parts: its scene factory, and until the story screen and
-// the band are in, stand-ins for the story scene (it does nothing) and the
-// band image (it draws nothing).
+// The game's own parts: its scene factory, the story scene, and until the
+// band is in, a stand-in for the band image (it draws nothing).
 class CGameBuilder : public IGameBuilder {
 public:
     ISceneFactory* CreateSceneFactory(CGameApp& app) override;

@@ -88,14 +88,15 @@ TEST(SceneFactory, EachIdToItsSceneOrNone)
     });
 }
 
-// Until the story screen and the band are in, the application gets their
-// stand-ins: a story scene without sound control, a band that draws nothing.
-TEST(GameBuilder, GivesTheStandIns)
+// The application gets the story scene with its parts, and until the band is
+// in, a band that draws nothing.
+TEST(GameBuilder, GivesTheStoryAndTheBandStandIn)
 {
     InGame([](CGameApp& app) {
         ASSERT_NE(app.GetAdvScene(), nullptr);
         EXPECT_EQ(app.GetAdvScene()->GetOwner(), &app);
-        EXPECT_EQ(app.GetAdvScene()->GetSoundControl(), nullptr);
+        // The story scene's parts are built: its sound control is there.
+        EXPECT_NE(app.GetAdvScene()->GetSoundControl(), nullptr);
         ISprite* band = app.GetBandImage();
         ASSERT_NE(band, nullptr);
         band->Invalidate();

@@ -1,0 +1,252 @@
+#include "game/story/CAdvCommandSetB.h"
+#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/StoryVariables.h"
+#include "tests/game/story/StoryRun.h"
+
+#include <limits>
+#include <map>
+
+using namespace story_run;
+
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// The game shown at frame f: the frame of each probe, by name.
+struct Seen {
+    std::map<std::string, int32_t> at;
+    void Once(const std::string& name, int32_t frame) { at.emplace(name, frame); }
+    int32_t operator[](const std::string& name) const
+    {
+        auto it = at.find(name);
+        return it == at.end() ? -1 : it->second;
+    }
+};
+
+} // namespace
+
+// ms to frames: negative times are 0, the product is taken in 64 bits and
+// held to the signed 32-bit range (a 32-bit unsigned product would wrap).
+TEST(SceneCommandSet, FramesForATime)
+{
+    const struct {
+        int32_t fps, ms, frames;
+    } cases[] = {
+        {60, 500, 30},
+        {60, 1, 0},
+        {60, 0, 0},
+        {60, -500, 0},
+        {60, std::numeric_limits<int32_t>::min(), 0},
+        {60, 2000000000, 120000000},
+        {60, kMax, 128849018},
+        {1000, kMax, kMax},
+        {2000, kMax, kMax},
+        {0, 500, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAdvCommandSetB::FramesFor(c.fps, c.ms), c.frames) << c.fps << " fps, " << c.ms << " ms";
+}
+
+// Types outside the table run as the command that does nothing.
+TEST(SceneCommandSet, EveryTypeHasAHandler)
+{
+    CAdvCommandSetB set;
+    for (int32_t type = 0; type < CAdvCommandSetB::kTypeCount; ++type)
+        EXPECT_NE(set.Create(type), nullptr) << type;
+    for (int32_t type : {-1, 30, 31, 1000}) {
+        IAdvTranslator* handler = set.Create(type);
+        ASSERT_NE(handler, nullptr) << type;
+        CAdvCommand record;
+        record.type = type;
+        EXPECT_EQ(handler->Execute(record), IAdvTranslator::kContinue) << type;
+    }
+}
+
+// The scripts play alone to their end, one after the other; after the last
+// the application closes with the end "script-end". A type of 30 or more
+// runs as 0, a character position outside 0..2 does nothing; both are
+// reported with file, line and id, and the story goes on.
+TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
+{
+    AddScript("sc\\a.txt", ".scene\n"
+                           "start\n"
+                           "31\n"                 // line 3
+                           "char 7 \"obj\\\\chr.bmp\"\n" // line 4
+                           "bg \"bg\\\\none.bmp\"\n"     // line 5
+                           "frame_break\n");      // line 6
+    AddScript("sc\\b.txt", ".scene\nstart\nframe_break\nnop\n");
+    Play({"sc\\a.txt", "sc\\missing.txt", "sc\\b.txt"});
+    EXPECT_EQ(harness->GetEnd(), "script-end");
+    std::vector<std::string> order;
+    for (const Ran& r : ran)
+        order.push_back(r.file + ":" + std::to_string(r.line));
+    EXPECT_EQ(order, (std::vector<std::string>{"sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6",
+                         "sc\\b.txt:3", "sc\\b.txt:4"}));
+    EXPECT_TRUE(HasReport("sc\\a.txt:3: id 3: type 31 runs as 0"));
+    EXPECT_TRUE(HasReport("sc\\a.txt:4: id 4: character position 7 outside 0-2"));
+    EXPECT_TRUE(HasReport("sc\\a.txt:5: id 5: picture \"bg\\none.bmp\" does not load"));
+    EXPECT_TRUE(HasReport("sc\\missing.txt: scene script does not load"));
+    // The read-text records of both scripts were written.
+    EXPECT_TRUE(std::filesystem::exists(folder / "save/read/sc/a.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "save/read/sc/b.txt"));
+}
+
+// A message: the window shown (game int 159 = 1), the voice on channel 20 at
+// the speaker's volume (entry 8 = 90 with entry 10 = 55 gives 49), a backlog
+// entry. A voice that does not load: no voice, replay disabled, a report,
+// the story goes on.
+TEST_F(StoryRunTest, MessageWithVoiceAndWithAMissingVoice)
+{
+    folder.WriteSettings({{8, 90}, {10, 55}});
+    AddScript("sc\\m.txt", ".scene\n"
+                           "start\n"
+                           "message \"Kon\" \"Good morning.\" \"voice\\\\kon001.ogg\" 100 0\n" // line 3
+                           "message \"Kon\" \"And again.\" \"voice\\\\kon404.ogg\" 100 0\n"    // line 4
+                           "nop\n");                                                     // line 5
+    std::vector<CInputEvent> input;
+    bool checkedFirst = false, checkedSecond = false;
+    Play({"sc\\m.txt"}, [&](ProbedStory& story) {
+        story.afterMove = [&](ProbedStory& s, int32_t frame) {
+            CGameApp& app = *s.GetApp();
+            if (!checkedFirst && s.GetBacklog().GetCount() == 1) {
+                checkedFirst = true;
+                EXPECT_EQ(app.GetGameStore().Value(story::kGameIntWindowShown), 1);
+                EXPECT_EQ(app.GetVoiceVolume("voice\\kon001.ogg"), 49);
+                EXPECT_TRUE(s.GetSoundControl()->IsPlaying(20));
+                EXPECT_EQ(s.GetSoundControl()->GetChannel(20)->GetVolumeLevel(),
+                    CAdvSoundControl::VolumeLevel(100, 49));
+                EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "voice\\kon001.ogg");
+                EXPECT_EQ(s.GetWindow().GetButtonState(1), 0);
+                EXPECT_TRUE(s.GetPanel().IsTextAppearing());
+                s.Screenshot("28-message.png");
+                (void)frame;
+            }
+            if (!checkedSecond && s.GetBacklog().GetCount() == 2) {
+                checkedSecond = true;
+                EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "");
+                EXPECT_FALSE(s.GetSoundControl()->IsPlaying(20));
+                EXPECT_EQ(s.GetWindow().GetButtonState(1), 4);
+            }
+        };
+    },
+        [] {
+            std::vector<CInputEvent> in;
+            // Each message: one click to show it whole, one to go on.
+            for (int32_t f : {20, 24, 40, 44})
+                Click(in, f);
+            return in;
+        }(),
+        120);
+    EXPECT_TRUE(checkedFirst);
+    EXPECT_TRUE(checkedSecond);
+    EXPECT_TRUE(HasReport("sc\\m.txt:4: id 4: voice \"voice\\kon404.ogg\" does not load"));
+    EXPECT_EQ(harness->GetEnd(), "script-end");
+}
+
+// A click while the text comes in shows it whole; a second clears it and
+// runs on to the next message. A click on a window button does neither.
+TEST_F(StoryRunTest, ClicksFinishThenClearTheText)
+{
+    folder.WriteSettings({{3, 0}}); // the slowest text
+    AddScript("sc\\r.txt", ".scene\n"
+                           "start\n"
+                           "message \"Kon\" \"A long line that takes a while to come in.\" \"\" 100 0\n" // line 3
+                           "message \"Kon\" \"Next.\" \"\" 100 0\n"                                     // line 4
+                           "nop\n");
+    Seen seen;
+    std::vector<CInputEvent> input;
+    Click(input, 5, ButtonMiddle(1)); // on the voice replay button
+    Click(input, 10);
+    Click(input, 20);
+    Play({"sc\\r.txt"}, [&](ProbedStory& story) {
+        story.afterMove = [&](ProbedStory& s, int32_t frame) {
+            if (frame == 8) {
+                EXPECT_TRUE(s.GetPanel().IsTextAppearing()) << "the click on a button finished the text";
+            }
+            if (frame == 12) {
+                EXPECT_FALSE(s.GetPanel().IsTextAppearing());
+                EXPECT_TRUE(s.GetPanel().IsTextActive());
+            }
+        };
+    },
+        input, 60);
+    EXPECT_EQ(RunOf(3).frame, 1);
+    EXPECT_EQ(RunOf(4).frame, 20);
+}
+
+// Types 3 to 11 and 14 to 24 never yield: a run of them and a message run
+// in one frame.
+TEST_F(StoryRunTest, CommandsThatGoOnRunInOneFrame)
+{
+    AddScript("sc\\g.txt", ".scene\n"
+                           "start\n"
+                           "show_window\nhide_window\nbg \"bg\\\\red.bmp\"\nbg2 \"bg\\\\blue.bmp\"\nclear_bg\n"
+                           "char 0 \"obj\\\\chr.bmp\"\nclear_char 0\nclear_chars\nclear_all\n"
+                           "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\nbgm_stop 0 0\nbgm_stop_all 0\nbgm_volume 0 50 0\n"
+                           "bgm_pan 0 0 0\nse 0 \"se\\\\s01.ogg\" 100 0 0 1\nse_stop 0 0\nse_stop_all 0\n"
+                           "se_volume 0 50 0\nse_pan 0 0 0\nstop_sound 0\n"
+                           "message \"\" \"Here.\" \"\" 100 0\n");
+    Play({"sc\\g.txt"}, nullptr, {}, 30);
+    ASSERT_EQ(ran.size(), 21u);
+    for (const Ran& r : ran)
+        EXPECT_EQ(r.frame, ran.front().frame) << "line " << r.line;
+}
+
+// Auto (settings entry 4 = 0): a 20-byte message waits 2 x 20 + 240 = 280
+// frames, counted on each frame it stands whole from the first: the next
+// command runs on the 280th of them.
+TEST_F(StoryRunTest, AutoAdvancesAfterTheMessageStood)
+{
+    folder.WriteSettings({{4, 0}});
+    AddScript("sc\\a.txt", ".scene\nstart\n"
+                           "message \"\" \"abcdefghijklmnopqrst\" \"\" 100 0\n" // line 3
+                           "nop\n");                                        // line 4
+    int32_t stood = -1;
+    Play({"sc\\a.txt"}, [&](ProbedStory& story) {
+        story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1; };
+        story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+            if (stood < 0 && s.GetPanel().IsTextActive() && !s.GetPanel().IsTextAppearing())
+                stood = frame;
+        };
+    },
+        {}, 400);
+    ASSERT_GT(stood, 0);
+    EXPECT_EQ(RunOf(4).frame - stood + 1, 280);
+}
+
+// Waits: 500 ms holds the script 30 frames; a click cuts one; -500 waits 0;
+// 2,000,000,000 ms is 120,000,000 frames, not a wrapped count. A flash: a
+// 3-frame white fade and 7 wait frames.
+TEST_F(StoryRunTest, WaitsAndFlash)
+{
+    AddScript("sc\\w.txt", ".scene\nstart\n"
+                           "wait 500\n"        // line 3
+                           "nop\n"             // line 4
+                           "wait -500\n"       // line 5
+                           "nop\n"             // line 6
+                           "wait 100000\n"     // line 7
+                           "nop\n"             // line 8
+                           "flash\n"           // line 9
+                           "nop\n"             // line 10
+                           "wait 2000000000\n" // line 11
+                           "nop\n");
+    int32_t longWait = -1;
+    bool fading = false;
+    std::vector<CInputEvent> input;
+    Click(input, 60);
+    Play({"sc\\w.txt"}, [&](ProbedStory& story) {
+        story.afterMove = [&](ProbedStory& s, int32_t) {
+            if (!ran.empty() && ran.back().line == 9 && s.WaitFrames() == 7)
+                fading = s.GetApp()->GetFader().IsActive();
+            if (!ran.empty() && ran.back().line == 11 && longWait < 0)
+                longWait = s.WaitFrames();
+        };
+    },
+        input, 120);
+    EXPECT_EQ(RunOf(4).frame - RunOf(3).frame, 31);
+    EXPECT_EQ(RunOf(6).frame - RunOf(5).frame, 1);
+    EXPECT_EQ(RunOf(8).frame, 60);
+    EXPECT_TRUE(fading);
+    EXPECT_EQ(RunOf(10).frame - RunOf(9).frame, 8);
+    EXPECT_EQ(longWait, 120000000);
+}

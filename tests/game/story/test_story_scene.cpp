@@ -3,6 +3,7 @@
 #include "game/story/StoryVariables.h"
 #include "tests/game/story/StoryRun.h"
 
+#include <cstdlib>
 #include <limits>
 #include <map>
 
@@ -22,6 +23,15 @@ struct Seen {
         return it == at.end() ? -1 : it->second;
     }
 };
+
+// Within 1 per channel (an opaque sprite's alpha 255 of 256).
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -68,20 +78,22 @@ TEST(SceneCommandSet, EveryTypeHasAHandler)
 // reported with file, line and id, and the story goes on.
 TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
 {
-    AddScript("sc\\a.txt", ".scene\n"
-                           "start\n"
-                           "31\n"                 // line 3
-                           "char 7 \"obj\\\\chr.bmp\"\n" // line 4
-                           "bg \"bg\\\\none.bmp\"\n"     // line 5
-                           "frame_break\n");      // line 6
+    AddScript("sc\\a.txt",
+        ".scene\n"
+        "start\n"
+        "31\n"                        // line 3
+        "char 7 \"obj\\\\chr.bmp\"\n" // line 4
+        "bg \"bg\\\\none.bmp\"\n"     // line 5
+        "frame_break\n");             // line 6
     AddScript("sc\\b.txt", ".scene\nstart\nframe_break\nnop\n");
     Play({"sc\\a.txt", "sc\\missing.txt", "sc\\b.txt"});
     EXPECT_EQ(harness->GetEnd(), "script-end");
     std::vector<std::string> order;
     for (const Ran& r : ran)
         order.push_back(r.file + ":" + std::to_string(r.line));
-    EXPECT_EQ(order, (std::vector<std::string>{"sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6",
-                         "sc\\b.txt:3", "sc\\b.txt:4"}));
+    EXPECT_EQ(order,
+        (std::vector<std::string>{
+            "sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6", "sc\\b.txt:3", "sc\\b.txt:4"}));
     EXPECT_TRUE(HasReport("sc\\a.txt:3: id 3: type 31 runs as 0"));
     EXPECT_TRUE(HasReport("sc\\a.txt:4: id 4: character position 7 outside 0-2"));
     EXPECT_TRUE(HasReport("sc\\a.txt:5: id 5: picture \"bg\\none.bmp\" does not load"));
@@ -98,37 +110,40 @@ TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
 TEST_F(StoryRunTest, MessageWithVoiceAndWithAMissingVoice)
 {
     folder.WriteSettings({{8, 90}, {10, 55}});
-    AddScript("sc\\m.txt", ".scene\n"
-                           "start\n"
-                           "message \"Kon\" \"Good morning.\" \"voice\\\\kon001.ogg\" 100 0\n" // line 3
-                           "message \"Kon\" \"And again.\" \"voice\\\\kon404.ogg\" 100 0\n"    // line 4
-                           "nop\n");                                                     // line 5
+    AddScript("sc\\m.txt",
+        ".scene\n"
+        "start\n"
+        "message \"Kon\" \"Good morning.\" \"voice\\\\kon001.ogg\" 100 0\n" // line 3
+        "message \"Kon\" \"And again.\" \"voice\\\\kon404.ogg\" 100 0\n"    // line 4
+        "nop\n");                                                           // line 5
     std::vector<CInputEvent> input;
     bool checkedFirst = false, checkedSecond = false;
-    Play({"sc\\m.txt"}, [&](ProbedStory& story) {
-        story.afterMove = [&](ProbedStory& s, int32_t frame) {
-            CGameApp& app = *s.GetApp();
-            if (!checkedFirst && s.GetBacklog().GetCount() == 1) {
-                checkedFirst = true;
-                EXPECT_EQ(app.GetGameStore().Value(story::kGameIntWindowShown), 1);
-                EXPECT_EQ(app.GetVoiceVolume("voice\\kon001.ogg"), 49);
-                EXPECT_TRUE(s.GetSoundControl()->IsPlaying(20));
-                EXPECT_EQ(s.GetSoundControl()->GetChannel(20)->GetVolumeLevel(),
-                    CAdvSoundControl::VolumeLevel(100, 49));
-                EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "voice\\kon001.ogg");
-                EXPECT_EQ(s.GetWindow().GetButtonState(1), 0);
-                EXPECT_TRUE(s.GetPanel().IsTextAppearing());
-                s.Screenshot("28-message.png");
-                (void)frame;
-            }
-            if (!checkedSecond && s.GetBacklog().GetCount() == 2) {
-                checkedSecond = true;
-                EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "");
-                EXPECT_FALSE(s.GetSoundControl()->IsPlaying(20));
-                EXPECT_EQ(s.GetWindow().GetButtonState(1), 4);
-            }
-        };
-    },
+    Play(
+        {"sc\\m.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CGameApp& app = *s.GetApp();
+                if (!checkedFirst && s.GetBacklog().GetCount() == 1) {
+                    checkedFirst = true;
+                    EXPECT_EQ(app.GetGameStore().Value(story::kGameIntWindowShown), 1);
+                    EXPECT_EQ(app.GetVoiceVolume("voice\\kon001.ogg"), 49);
+                    EXPECT_TRUE(s.GetSoundControl()->IsPlaying(20));
+                    EXPECT_EQ(
+                        s.GetSoundControl()->GetChannel(20)->GetVolumeLevel(), CAdvSoundControl::VolumeLevel(100, 49));
+                    EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "voice\\kon001.ogg");
+                    EXPECT_EQ(s.GetWindow().GetButtonState(1), 0);
+                    EXPECT_TRUE(s.GetPanel().IsTextAppearing());
+                    s.Screenshot("28-message.png");
+                    (void)frame;
+                }
+                if (!checkedSecond && s.GetBacklog().GetCount() == 2) {
+                    checkedSecond = true;
+                    EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "");
+                    EXPECT_FALSE(s.GetSoundControl()->IsPlaying(20));
+                    EXPECT_EQ(s.GetWindow().GetButtonState(1), 4);
+                }
+            };
+        },
         [] {
             std::vector<CInputEvent> in;
             // Each message: one click to show it whole, one to go on.
@@ -148,27 +163,30 @@ TEST_F(StoryRunTest, MessageWithVoiceAndWithAMissingVoice)
 TEST_F(StoryRunTest, ClicksFinishThenClearTheText)
 {
     folder.WriteSettings({{3, 0}}); // the slowest text
-    AddScript("sc\\r.txt", ".scene\n"
-                           "start\n"
-                           "message \"Kon\" \"A long line that takes a while to come in.\" \"\" 100 0\n" // line 3
-                           "message \"Kon\" \"Next.\" \"\" 100 0\n"                                     // line 4
-                           "nop\n");
+    AddScript("sc\\r.txt",
+        ".scene\n"
+        "start\n"
+        "message \"Kon\" \"A long line that takes a while to come in.\" \"\" 100 0\n" // line 3
+        "message \"Kon\" \"Next.\" \"\" 100 0\n"                                      // line 4
+        "nop\n");
     Seen seen;
     std::vector<CInputEvent> input;
     Click(input, 5, ButtonMiddle(1)); // on the voice replay button
     Click(input, 10);
     Click(input, 20);
-    Play({"sc\\r.txt"}, [&](ProbedStory& story) {
-        story.afterMove = [&](ProbedStory& s, int32_t frame) {
-            if (frame == 8) {
-                EXPECT_TRUE(s.GetPanel().IsTextAppearing()) << "the click on a button finished the text";
-            }
-            if (frame == 12) {
-                EXPECT_FALSE(s.GetPanel().IsTextAppearing());
-                EXPECT_TRUE(s.GetPanel().IsTextActive());
-            }
-        };
-    },
+    Play(
+        {"sc\\r.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame == 8) {
+                    EXPECT_TRUE(s.GetPanel().IsTextAppearing()) << "the click on a button finished the text";
+                }
+                if (frame == 12) {
+                    EXPECT_FALSE(s.GetPanel().IsTextAppearing());
+                    EXPECT_TRUE(s.GetPanel().IsTextActive());
+                }
+            };
+        },
         input, 60);
     EXPECT_EQ(RunOf(3).frame, 1);
     EXPECT_EQ(RunOf(4).frame, 20);
@@ -178,14 +196,15 @@ TEST_F(StoryRunTest, ClicksFinishThenClearTheText)
 // in one frame.
 TEST_F(StoryRunTest, CommandsThatGoOnRunInOneFrame)
 {
-    AddScript("sc\\g.txt", ".scene\n"
-                           "start\n"
-                           "show_window\nhide_window\nbg \"bg\\\\red.bmp\"\nbg2 \"bg\\\\blue.bmp\"\nclear_bg\n"
-                           "char 0 \"obj\\\\chr.bmp\"\nclear_char 0\nclear_chars\nclear_all\n"
-                           "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\nbgm_stop 0 0\nbgm_stop_all 0\nbgm_volume 0 50 0\n"
-                           "bgm_pan 0 0 0\nse 0 \"se\\\\s01.ogg\" 100 0 0 1\nse_stop 0 0\nse_stop_all 0\n"
-                           "se_volume 0 50 0\nse_pan 0 0 0\nstop_sound 0\n"
-                           "message \"\" \"Here.\" \"\" 100 0\n");
+    AddScript("sc\\g.txt",
+        ".scene\n"
+        "start\n"
+        "show_window\nhide_window\nbg \"bg\\\\red.bmp\"\nbg2 \"bg\\\\blue.bmp\"\nclear_bg\n"
+        "char 0 \"obj\\\\chr.bmp\"\nclear_char 0\nclear_chars\nclear_all\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\nbgm_stop 0 0\nbgm_stop_all 0\nbgm_volume 0 50 0\n"
+        "bgm_pan 0 0 0\nse 0 \"se\\\\s01.ogg\" 100 0 0 1\nse_stop 0 0\nse_stop_all 0\n"
+        "se_volume 0 50 0\nse_pan 0 0 0\nstop_sound 0\n"
+        "message \"\" \"Here.\" \"\" 100 0\n");
     Play({"sc\\g.txt"}, nullptr, {}, 30);
     ASSERT_EQ(ran.size(), 21u);
     for (const Ran& r : ran)
@@ -198,17 +217,20 @@ TEST_F(StoryRunTest, CommandsThatGoOnRunInOneFrame)
 TEST_F(StoryRunTest, AutoAdvancesAfterTheMessageStood)
 {
     folder.WriteSettings({{4, 0}});
-    AddScript("sc\\a.txt", ".scene\nstart\n"
-                           "message \"\" \"abcdefghijklmnopqrst\" \"\" 100 0\n" // line 3
-                           "nop\n");                                        // line 4
+    AddScript("sc\\a.txt",
+        ".scene\nstart\n"
+        "message \"\" \"abcdefghijklmnopqrst\" \"\" 100 0\n" // line 3
+        "nop\n");                                            // line 4
     int32_t stood = -1;
-    Play({"sc\\a.txt"}, [&](ProbedStory& story) {
-        story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1; };
-        story.afterDraw = [&](ProbedStory& s, int32_t frame) {
-            if (stood < 0 && s.GetPanel().IsTextActive() && !s.GetPanel().IsTextAppearing())
-                stood = frame;
-        };
-    },
+    Play(
+        {"sc\\a.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1; };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (stood < 0 && s.GetPanel().IsTextActive() && !s.GetPanel().IsTextAppearing())
+                    stood = frame;
+            };
+        },
         {}, 400);
     ASSERT_GT(stood, 0);
     EXPECT_EQ(RunOf(4).frame - stood + 1, 280);
@@ -219,29 +241,32 @@ TEST_F(StoryRunTest, AutoAdvancesAfterTheMessageStood)
 // 3-frame white fade and 7 wait frames.
 TEST_F(StoryRunTest, WaitsAndFlash)
 {
-    AddScript("sc\\w.txt", ".scene\nstart\n"
-                           "wait 500\n"        // line 3
-                           "nop\n"             // line 4
-                           "wait -500\n"       // line 5
-                           "nop\n"             // line 6
-                           "wait 100000\n"     // line 7
-                           "nop\n"             // line 8
-                           "flash\n"           // line 9
-                           "nop\n"             // line 10
-                           "wait 2000000000\n" // line 11
-                           "nop\n");
+    AddScript("sc\\w.txt",
+        ".scene\nstart\n"
+        "wait 500\n"        // line 3
+        "nop\n"             // line 4
+        "wait -500\n"       // line 5
+        "nop\n"             // line 6
+        "wait 100000\n"     // line 7
+        "nop\n"             // line 8
+        "flash\n"           // line 9
+        "nop\n"             // line 10
+        "wait 2000000000\n" // line 11
+        "nop\n");
     int32_t longWait = -1;
     bool fading = false;
     std::vector<CInputEvent> input;
     Click(input, 60);
-    Play({"sc\\w.txt"}, [&](ProbedStory& story) {
-        story.afterMove = [&](ProbedStory& s, int32_t) {
-            if (!ran.empty() && ran.back().line == 9 && s.WaitFrames() == 7)
-                fading = s.GetApp()->GetFader().IsActive();
-            if (!ran.empty() && ran.back().line == 11 && longWait < 0)
-                longWait = s.WaitFrames();
-        };
-    },
+    Play(
+        {"sc\\w.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 9 && s.WaitFrames() == 7)
+                    fading = s.GetApp()->GetFader().IsActive();
+                if (!ran.empty() && ran.back().line == 11 && longWait < 0)
+                    longWait = s.WaitFrames();
+            };
+        },
         input, 120);
     EXPECT_EQ(RunOf(4).frame - RunOf(3).frame, 31);
     EXPECT_EQ(RunOf(6).frame - RunOf(5).frame, 1);
@@ -249,4 +274,139 @@ TEST_F(StoryRunTest, WaitsAndFlash)
     EXPECT_TRUE(fading);
     EXPECT_EQ(RunOf(10).frame - RunOf(9).frame, 8);
     EXPECT_EQ(longWait, 120000000);
+}
+
+// Skip with Ctrl held: each message begins, stands whole with one extra
+// presented frame on the next frame and is cleared on the frame after, when
+// the next command runs; a transition commits at once.
+TEST_F(StoryRunTest, CtrlSkipsMessagesAndTransitions)
+{
+    AddScript("sc\\s.txt",
+        ".scene\nstart\n"
+        "message \"\" \"One.\" \"\" 100 0\n"   // line 3
+        "bg \"bg\\\\red.bmp\"\n"               // line 4
+        "transition 1 1000\n"                  // line 5
+        "message \"\" \"Two.\" \"\" 100 0\n"   // line 6
+        "message \"\" \"Three.\" \"\" 100 0\n" // line 7
+        "nop\n"                                // line 8
+        "message \"\" \"End.\" \"\" 100 0\n");
+    bool transitioned = false;
+    std::map<int32_t, int32_t> drawsIn;
+    Play(
+        {"sc\\s.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                transitioned = transitioned || s.GetPictureControl()->IsTransitioning();
+            };
+            story.afterDraw = [&](ProbedStory&, int32_t frame) { ++drawsIn[frame]; };
+        },
+        // The key's state outlives the run: it is released before the end.
+        {Key(10, VK_CONTROL, true), Key(16, VK_CONTROL, false)}, 30);
+    const int32_t first = RunOf(3).frame;
+    EXPECT_EQ(first, 1);
+    // "One." stands by frame 10: the first skipping frame clears it.
+    EXPECT_EQ(RunOf(4).frame, 10);
+    EXPECT_EQ(RunOf(5).frame, 10);
+    EXPECT_EQ(RunOf(6).frame, 11);
+    EXPECT_EQ(RunOf(7).frame, 13);
+    EXPECT_EQ(RunOf(8).frame, 15);
+    EXPECT_FALSE(transitioned);
+    // The frames that show a message whole are drawn twice.
+    EXPECT_EQ(drawsIn[12], 2);
+    EXPECT_EQ(drawsIn[13], 1);
+    EXPECT_EQ(drawsIn[14], 2);
+}
+
+// With settings entry 5 = 1 skipping stops at the first command not read in
+// an earlier run: the message before it stays.
+TEST_F(StoryRunTest, SkipReadOnlyStopsAtTheFirstUnreadCommand)
+{
+    folder.WriteSettings({{5, 1}});
+    AddScript("sc\\u.txt",
+        ".scene\nstart\n"
+        "message \"\" \"Seen.\" \"\" 100 0\n"     // line 3
+        "message \"\" \"Seen too.\" \"\" 100 0\n" // line 4
+        "message \"\" \"New.\" \"\" 100 0\n"      // line 5
+        "nop\n");
+    // An earlier run read the start record and lines 3 and 4 (ids 1, 3, 4).
+    std::filesystem::create_directories(folder / "save/read/sc");
+    ASSERT_TRUE(WriteHostFile(
+        folder / "save/read/sc/u.txt", std::vector<uint8_t>{3, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
+    Play({"sc\\u.txt"}, nullptr, {Key(5, VK_CONTROL, true), Key(50, VK_CONTROL, false)}, 60);
+    // "Seen." still comes in at frame 5: shown whole there, cleared at 6.
+    EXPECT_EQ(RunOf(4).frame, 6) << "the read message was not skipped";
+    for (const Ran& r : ran)
+        EXPECT_NE(r.line, 5u) << "skipping went on to the unread message";
+}
+
+// Nothing of the stage changes before a transition; kind 1 over 500 ms
+// takes 30 steps; kind 2 half-way shows the new stage left of the ramp's
+// middle and the old one right of it; with effects off a transition commits
+// at once.
+TEST_F(StoryRunTest, StageChangesAtTransitions)
+{
+    AddScript("sc\\t.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"                           // line 3
+        "char 0 \"obj\\\\chr.bmp\"\n"                      // line 4
+        "frame_break\n"                                    // line 5
+        "transition 1 500\n"                               // line 6
+        "wait 600\n"                                       // line 7
+        "clear_chars\n"                                    // line 8
+        "bg \"bg\\\\blue.bmp\"\n"                          // line 9
+        "transition 2 1000 0 \"effect\\\\effect03.bmp\"\n" // line 10
+        "wait 1200\n"                                      // line 11
+        "nop\n");                                          // line 12
+    std::map<int32_t, uint32_t> middle;
+    std::map<int32_t, std::pair<uint32_t, uint32_t>> sides;
+    int32_t fadeSteps = 0;
+    Play(
+        {"sc\\t.txt"},
+        [&](ProbedStory& story) {
+            // Frames that end with the cross-fade of line 6 still running.
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                if (s.GetPictureControl()->IsTransitioning() && !ran.empty() && ran.back().line >= 6 &&
+                    ran.back().line <= 7)
+                    ++fadeSteps;
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                middle[frame] = s.Pixel(400, 100);
+                sides[frame] = {s.Pixel(200, 100), s.Pixel(600, 100)};
+                if (!ran.empty() && ran.back().line == 7 && frame == RunOf(7).frame + 35)
+                    s.Screenshot("28-characters.png");
+                if (!ran.empty() && ran.back().line == 11 && frame == RunOf(10).frame + 30)
+                    s.Screenshot("28-rule-half.png");
+            };
+        },
+        {}, 200);
+    const int32_t commit = RunOf(6).frame;
+    EXPECT_EQ(middle[commit - 1], 0u) << "the stage changed before the transition";
+    EXPECT_TRUE(Near(middle[RunOf(7).frame + 35], kGreen)) << std::hex << middle[RunOf(7).frame + 35];
+    EXPECT_EQ(sides[RunOf(7).frame + 35].first, kRed);
+    // 30 steps: the first inside the commit, one per frame after it, the
+    // last ending the fade.
+    EXPECT_EQ(fadeSteps + 1, 30);
+    const auto half = sides[RunOf(10).frame + 30];
+    EXPECT_EQ(half.first, kBlue);
+    EXPECT_EQ(half.second, kRed);
+    EXPECT_EQ(sides[RunOf(12).frame].second, kBlue);
+}
+
+TEST_F(StoryRunTest, EffectsOffCommitsAtOnce)
+{
+    folder.WriteSettings({{1, 0}});
+    AddScript("sc\\e.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"
+        "transition 1 500\n" // line 4
+        "frame_break\n"      // line 5
+        "nop\n");
+    std::map<int32_t, uint32_t> pixel;
+    Play(
+        {"sc\\e.txt"},
+        [&](ProbedStory& story) {
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) { pixel[frame] = s.Pixel(400, 100); };
+        },
+        {}, 20);
+    EXPECT_EQ(pixel[RunOf(5).frame], kRed);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <set>
 
 using namespace story_run;
 
@@ -409,4 +410,217 @@ TEST_F(StoryRunTest, EffectsOffCommitsAtOnce)
         },
         {}, 20);
     EXPECT_EQ(pixel[RunOf(5).frame], kRed);
+}
+
+// BGM loops and is in game int 106 until it fades out; an SE of 3 plays
+// stays out of int 107, one of 0 plays loops and is in it. Stop everything
+// clears the panel and the pictures and fades every channel out.
+TEST_F(StoryRunTest, MusicEffectsAndStopEverything)
+{
+    AddScript("sc\\b.txt",
+        ".scene\nstart\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n" // line 3
+        "se 1 \"se\\\\s01.ogg\" 100 0 0 3\n" // line 4
+        "se 2 \"se\\\\s01.ogg\" 100 0 0 0\n" // line 5
+        "bg \"bg\\\\red.bmp\"\n"             // line 6
+        "transition 0 0\n"                   // line 7
+        "message \"\" \"Hi.\" \"\" 100 0\n"  // line 8
+        "wait 1000\n"                        // line 9 (after a click)
+        "stop_all\n"                         // line 10
+        "wait 500\n"                         // line 11
+        "nop\n");                            // line 12
+    int32_t bgmBits = -1, seBits = -1;
+    bool bgmWhileMessage = false;
+    int32_t backgroundShown = -1;
+    bool panelCleared = false, fadingAll = false;
+    std::vector<CInputEvent> input;
+    Click(input, 10);
+    Play(
+        {"sc\\b.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                CValueFile& game = s.GetApp()->GetGameStore();
+                if (ran.empty())
+                    return;
+                const uint32_t line = ran.back().line;
+                if (line == 8) {
+                    bgmBits = game.Value(story::kGameIntBgmLooping);
+                    seBits = game.Value(story::kGameIntSeLooping);
+                }
+                // The 400 ms music is still heard 30 frames on: it loops.
+                if (s.Frame() == 31)
+                    bgmWhileMessage = s.GetSoundControl()->IsPlaying(0);
+                if (line == 10 && s.Frame() == RunOf(10).frame) {
+                    panelCleared = !s.GetPanel().IsTextActive() && s.GetPanel().GetMessage().empty();
+                    fadingAll = !s.GetSoundControl()->IsActive(0) && !s.GetSoundControl()->IsActive(12);
+                }
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 12)
+                    backgroundShown = s.GetApp()->GetGameStore().Value(story::kGameIntPictureShown);
+            };
+        },
+        input, 200);
+    EXPECT_EQ(bgmBits, 1);
+    EXPECT_EQ(seBits, 1 << 2);
+    EXPECT_TRUE(bgmWhileMessage);
+    EXPECT_TRUE(panelCleared);
+    EXPECT_TRUE(fadingAll);
+    // The stage is emptied; it shows at the next transition.
+    EXPECT_EQ(backgroundShown, 0);
+}
+
+// Shake: game int 109 holds the mode with the running bit and the picture
+// moves by 2 pixels; with effects off the command leaves int 109 as it is
+// and is not read.
+TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
+{
+    AddScript("sc\\k.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"
+        "transition 0 0\n" // line 4
+        "shake 0\n"        // line 5
+        "wait 300\n"       // line 6
+        "shake_stop\n"     // line 7
+        "wait 300\n"       // line 8
+        "nop\n");
+    int32_t shakeValue = -1;
+    std::set<uint32_t> edge;
+    Play(
+        {"sc\\k.txt"},
+        [&](ProbedStory& story) {
+            story.afterDraw = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 6) {
+                    shakeValue = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
+                    edge.insert(s.Pixel(1, 100));
+                    if (s.Frame() == RunOf(6).frame + 3)
+                        s.Screenshot("28-shake.png");
+                }
+            };
+        },
+        {}, 100);
+    EXPECT_EQ(shakeValue, 0x10000);
+    // Two pixels right of the left edge: black while shifted right, red else.
+    EXPECT_TRUE(edge.count(0u)) << "the picture never moved";
+    EXPECT_TRUE(edge.count(kRed));
+
+    // Effects off.
+    ran.clear();
+    folder.WriteSettings({{1, 0}});
+    std::filesystem::remove_all(folder / "save/read");
+    int32_t kept = -1;
+    Play(
+        {"sc\\k.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntShake) = 0; };
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 6 && kept < 0) {
+                    kept = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
+                    EXPECT_FALSE(s.GetMessageScene()->GetShakeLayer().IsShaking());
+                    EXPECT_FALSE(s.GetReadText().IsRead(5));
+                    EXPECT_TRUE(s.GetReadText().IsRead(4));
+                }
+            };
+        },
+        {}, 100);
+    EXPECT_EQ(kept, 0);
+}
+
+// The right button by settings entry 14: 0 hides the window and a decide
+// shows it and does nothing else; 3, 4 and 5 call the settings, save and
+// load screens keeping the story (4 and 5 refused during a replay).
+TEST_F(StoryRunTest, RightButtonActions)
+{
+    AddScript("sc\\c.txt",
+        ".scene\nstart\n"
+        "message \"\" \"Hi.\" \"\" 100 0\n" // line 3
+        "nop\n");                           // line 4
+    {
+        folder.WriteSettings({{14, 0}});
+        bool hidden = false, shownAgain = false;
+        std::vector<CInputEvent> input;
+        Click(input, 20, {400, 200}, VK_RBUTTON);
+        Click(input, 30);
+        Play(
+            {"sc\\c.txt"},
+            [&](ProbedStory& story) {
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 25)
+                        hidden = s.GetMessageScene()->IsWindowHidden();
+                    if (frame == 35)
+                        shownAgain = !s.GetMessageScene()->IsWindowHidden() && s.GetPanel().IsTextActive();
+                };
+            },
+            input, 40);
+        EXPECT_TRUE(hidden);
+        EXPECT_TRUE(shownAgain) << "the decide that showed the window also went on";
+        for (const Ran& r : ran)
+            EXPECT_NE(r.line, 4u);
+    }
+    const struct {
+        int32_t setting;
+        int32_t replay;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {3, 0, {"Change 21@1", "CallKeep 16@20"}},
+        {4, 0, {"Change 21@1", "CallKeep 11@20"}},
+        {5, 0, {"Change 21@1", "CallKeep 10@20"}},
+        {4, 1, {"Change 21@1"}},
+        {5, 1, {"Change 21@1"}},
+    };
+    for (const auto& c : cases) {
+        folder.WriteSettings({{14, c.setting}});
+        std::vector<CInputEvent> input;
+        Click(input, 20, {400, 200}, VK_RBUTTON);
+        Play(
+            {"sc\\c.txt"},
+            [&](ProbedStory& story) {
+                story.onInit = [&](ProbedStory& s) {
+                    s.GetApp()->GetGameStore().Value(story::kGameIntReplay) = c.replay;
+                };
+            },
+            input, 30);
+        EXPECT_EQ(Requests(*harness), c.requests) << "entry 14 = " << c.setting << ", replay " << c.replay;
+    }
+}
+
+// Eight notches away from the player page back five entries in one frame,
+// presenting five extra frames; cancel closes the backlog.
+TEST_F(StoryRunTest, WheelPagesTheBacklog)
+{
+    folder.WriteSettings({{3, 2}}); // the text at once
+    std::string source = ".scene\nstart\n";
+    for (int32_t i = 0; i < 7; ++i)
+        source += "message \"\" \"Entry " + std::to_string(i) + ".\" \"\" 100 0\n";
+    source += "nop\n";
+    AddScript("sc\\l.txt", source);
+    std::vector<CInputEvent> input;
+    for (int32_t i = 0; i < 6; ++i)
+        Click(input, 5 + 4 * i);
+    input.push_back(Wheel(40, -8));
+    Click(input, 50, {400, 200}, VK_RBUTTON);
+    std::map<int32_t, int32_t> drawsIn;
+    int32_t shownAfterWheel = -1;
+    bool openAfterWheel = false, closedAfterCancel = false;
+    Play(
+        {"sc\\l.txt"},
+        [&](ProbedStory& story) {
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                ++drawsIn[frame];
+                if (frame == 40) {
+                    shownAfterWheel = s.GetBacklog().GetShownIndex();
+                    openAfterWheel = s.GetBacklog().IsOpen();
+                    s.Screenshot("28-backlog.png");
+                }
+                if (frame == 52)
+                    closedAfterCancel = !s.GetBacklog().IsOpen();
+            };
+        },
+        input, 60);
+    ASSERT_EQ(RunOf(9).frame, 25) << "the seventh message did not come";
+    EXPECT_TRUE(openAfterWheel);
+    // Open at entry 1 (the message on screen is entry 0), then four older.
+    EXPECT_EQ(shownAfterWheel, 5);
+    EXPECT_EQ(drawsIn[40], 6);
+    EXPECT_TRUE(closedAfterCancel);
 }

@@ -132,6 +132,8 @@ protected:
         CGameHarness* harness = app ? app->GetHarness() : nullptr;
         const int32_t frame = harness ? harness->GetFrame() : 0;
         ran.push_back(Ran{file, id, type, line, frame});
+        if (onRun)
+            onRun(ran.back());
         if (harness)
             harness->Mark("L" + std::to_string(line));
     }
@@ -228,6 +230,8 @@ protected:
     std::unique_ptr<CGameHarness> harness;
     ProbedBuilder builder;
     std::vector<Ran> ran;
+    // Called for each command run, before its handler.
+    std::function<void(const Ran&)> onRun;
     std::vector<std::string> reports;
 
 private:

@@ -4,6 +4,8 @@
 #include "tests/game/story/StoryRun.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
@@ -24,6 +26,12 @@ struct Seen {
         return it == at.end() ? -1 : it->second;
     }
 };
+
+std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // Within 1 per channel (an opaque sprite's alpha 255 of 256).
 bool Near(uint32_t a, uint32_t b)
@@ -623,4 +631,107 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
     EXPECT_EQ(shownAfterWheel, 5);
     EXPECT_EQ(drawsIn[40], 6);
     EXPECT_TRUE(closedAfterCancel);
+}
+
+// Loading the next scene script writes the read-text record of the one
+// before it first.
+TEST_F(StoryRunTest, TheNextScriptWritesTheReadRecordFirst)
+{
+    AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\n");
+    AddScript("sc\\b.txt", ".scene\nstart\nnop\n");
+    std::vector<uint8_t> recordOfA;
+    onRun = [&](const Ran& r) {
+        if (r.file == "sc\\b.txt" && recordOfA.empty())
+            recordOfA = ReadHostFile(folder / "save/read/sc/a.txt");
+    };
+    Play({"sc\\a.txt", "sc\\b.txt"});
+    // Ids 3 and 4 of a.txt, after the count.
+    EXPECT_EQ(recordOfA, (std::vector<uint8_t>{2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
+}
+
+// Where the story cannot go on it reports and returns to the title: a new
+// story (its flow runner is not in yet), a sub-scene that has none. The
+// request writes game int 145 at once.
+TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
+{
+    int32_t subScene = -1;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                subScene = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+            };
+        },
+        {}, 10);
+    EXPECT_EQ(subScene, 3);
+    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@1"}));
+    EXPECT_TRUE(HasReport("no flow runner"));
+
+    AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\nframe_break\n");
+    reports.clear();
+    int32_t written = -1;
+    Play(
+        {"sc\\a.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame == 2) {
+                    s.RequestSubScene(2);
+                    written = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+                }
+            };
+        },
+        {}, 10);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"}));
+    EXPECT_TRUE(HasReport("no sub-scene 2"));
+}
+
+// A resumed story (game int 150 = 1) rebuilds the stage from the store and
+// runs on from the scene position it saved (int 141); a saved sub-scene
+// outside 1..5 (int 145 = 9) runs the flow runner.
+TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
+{
+    AddScript("sc\\r.txt",
+        ".scene\nstart\n"
+        "message \"\" \"Before.\" \"\" 100 0\n" // line 3, id 3
+        "message \"\" \"After.\" \"\" 100 0\n"  // line 4, id 4
+        "nop\n");
+    const struct {
+        int32_t subScene;
+        std::vector<uint32_t> lines;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {1, {4}, {"Change 21@1"}},
+        {9, {}, {"Change 21@1", "Change 7@1"}},
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        uint32_t middle = 1;
+        Play(
+            {},
+            [&](ProbedStory& story) {
+                story.onInit = [&](ProbedStory& s) {
+                    CValueFile& game = s.GetApp()->GetGameStore();
+                    game.Value(story::kGameIntSaved) = 1;
+                    game.String(story::kGameStringSceneFile) = "sc\\r.txt";
+                    game.Value(story::kGameIntScenePosition) = 4;
+                    game.Value(story::kGameIntSubScene) = c.subScene;
+                    game.Value(story::kGameIntPictureShown) = 1;
+                    game.String(story::kGameStringPicture) = "bg\\red.bmp";
+                };
+                story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 1)
+                        middle = s.Pixel(400, 100);
+                };
+            },
+            {}, 10);
+        std::vector<uint32_t> lines;
+        for (const Ran& r : ran)
+            lines.push_back(r.line);
+        EXPECT_EQ(lines, c.lines) << "sub-scene " << c.subScene;
+        EXPECT_EQ(Requests(*harness), c.requests) << "sub-scene " << c.subScene;
+        if (c.subScene == 1) {
+            EXPECT_EQ(middle, kRed);
+        }
+    }
 }

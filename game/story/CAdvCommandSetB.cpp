@@ -6,7 +6,6 @@
 #include "game/app/CGameApp.h"
 #include "game/story/CAdvScene.h"
 #include "game/story/CMessageScene.h"
-#include "game/story/StoryReport.h"
 #include "game/story/StoryVariables.h"
 
 #include <algorithm>
@@ -66,8 +65,10 @@ int32_t CAdvCommandSetB::CHandler::Execute(CAdvCommand& record)
 
 void CAdvCommandSetB::_Report(const CAdvCommand& record, bool file, const std::string& what)
 {
-    CAdvCommandControl* script = m_Owner ? m_Owner->GetSceneScript() : nullptr;
-    ReportStoryFault(file ? IScriptMonitor::Diagnostic::FileRefused : IScriptMonitor::Diagnostic::NoTranslator,
+    if (!m_Owner)
+        return;
+    CAdvCommandControl* script = m_Owner->GetSceneScript();
+    m_Owner->Report(file ? IScriptMonitor::Diagnostic::FileRefused : IScriptMonitor::Diagnostic::NoTranslator,
         script ? script->GetFileName() : std::string(), &record, what);
 }
 
@@ -80,6 +81,11 @@ void CAdvCommandSetB::_Prologue(const CAdvCommand& record)
 
 int32_t CAdvCommandSetB::_Run(int32_t type, CAdvCommand& record)
 {
+    if (m_Owner && m_Owner->GetRecord().IsOn()) {
+        CAdvCommandControl* script = m_Owner->GetSceneScript();
+        m_Owner->GetRecord().OnCommand(
+            script ? script->GetFileName() : std::string(), record.id, record.type, record.extra[0]);
+    }
     if (type < 0) {
         _Report(record, false, "type " + std::to_string(record.type) + " runs as 0");
         type = 0;
@@ -188,6 +194,7 @@ int32_t CAdvCommandSetB::_Run(int32_t type, CAdvCommand& record)
         game.Value(story::kGameIntShake) = 0;
         _Prologue(record);
         m_Owner->GetPanel().Clear();
+        m_Owner->GetRecord().OnMessageCleared();
         picture->RemoveAll();
         if (CAdvSoundControl* sound = m_Owner->GetSoundControl())
             for (int32_t n = 0; n < CAdvSoundControl::kChannelCount; ++n)
@@ -223,6 +230,7 @@ void CAdvCommandSetB::_Message(CAdvCommand& record)
             record.sparam[2].clear();
         }
     }
+    m_Owner->GetRecord().OnMessage(record.sparam[0], record.sparam[1], record.sparam[2]);
     m_Owner->GetBacklog().Add(record.sparam[0], record.sparam[1], record.sparam[2], record.param[0], record.param[1]);
     if (CMessageScene* messages = m_Owner->GetMessageScene()) {
         messages->UpdateButtons();

@@ -36,7 +36,14 @@ CAdvScene::CAdvScene() : m_Window(this), m_Backlog(this)
 
 CAdvScene::~CAdvScene()
 {
+    m_Record.Publish();
     _DeleteParts();
+}
+
+void CAdvScene::Report(
+    IScriptMonitor::Diagnostic kind, const std::string& file, const CAdvCommand* record, const std::string& what)
+{
+    m_Record.OnReport(ReportStoryFault(kind, file, record, what));
 }
 
 void CAdvScene::_DeleteParts()
@@ -57,6 +64,7 @@ void CAdvScene::_DeleteParts()
 void CAdvScene::BuildParts()
 {
     _DeleteParts();
+    m_Record.SetHarness(m_Owner ? m_Owner->GetHarness() : nullptr);
     m_SceneCommands.SetOwner(this);
     m_SceneScript = std::make_unique<CAdvCommandControl>(&m_SceneCommands);
     m_FlowScript = std::make_unique<CAdvCommandControl>();
@@ -137,9 +145,10 @@ void CAdvScene::RequestSubScene(int32_t id)
     if (!m_Owner || !m_SubScenes)
         return;
     m_Owner->GetGameStore().Value(story::kGameIntSubScene) = id;
+    m_Record.OnSubScene(id);
     if (id != kMessageSubScene && id != kFlowSubScene) {
-        ReportStoryFault(IScriptMonitor::Diagnostic::NoTranslator, m_SceneScript ? m_SceneScript->GetFileName() : "",
-            nullptr, "no sub-scene " + std::to_string(id) + ": back to the title");
+        Report(IScriptMonitor::Diagnostic::NoTranslator, m_SceneScript ? m_SceneScript->GetFileName() : "", nullptr,
+            "no sub-scene " + std::to_string(id) + ": back to the title");
         ReturnToTitle();
         return;
     }
@@ -169,7 +178,7 @@ bool CAdvScene::LoadSceneScript(const std::string& name, bool remember)
     m_ReadText.Load(name);
     m_SceneScript->SetPosition(1);
     if (!loaded)
-        ReportStoryFault(IScriptMonitor::Diagnostic::FileRefused, name, nullptr, "scene script does not load");
+        Report(IScriptMonitor::Diagnostic::FileRefused, name, nullptr, "scene script does not load");
     if (remember && m_Owner) {
         m_Owner->GetGameStore().String(story::kGameStringSceneFile) = name;
         m_Owner->GetGameStore().Value(story::kGameIntScenePosition) = 1;
@@ -228,6 +237,7 @@ bool CAdvScene::OnSceneScriptEnd()
         if (m_Owner) {
             if (CGameHarness* harness = m_Owner->GetHarness())
                 harness->SetEnd("script-end");
+            m_Record.Publish();
             m_Owner->ForceClose();
         }
         return false;

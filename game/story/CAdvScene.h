@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/adv/core/CAdvCommandControl.h"
+#include "engine/adv/core/IScriptMonitor.h"
 #include "engine/framework/CSceneControl.h"
 #include "game/app/IStoryScene.h"
 #include "game/story/CAdvCommandSetB.h"
@@ -10,6 +11,7 @@
 #include "game/story/CMessagePanel.h"
 #include "game/story/CMessageWindow.h"
 #include "game/story/CReadTextRecord.h"
+#include "game/story/CStoryRecord.h"
 #include "game/story/IStoryPartsOwner.h"
 
 #include <cstdint>
@@ -65,6 +67,12 @@ public:
     // 400 ms, the application's stack is cleared and the title comes in
     // with a cross-fade over 40 frames.
     void ReturnToTitle();
+    // Tells the script monitor and the run's record of a fault the story
+    // goes on past (see StoryReport.h).
+    void Report(
+        IScriptMonitor::Diagnostic kind, const std::string& file, const CAdvCommand* record, const std::string& what);
+    CStoryRecord& GetRecord() { return m_Record; }
+
     // Called at the scene script's end; false when nothing takes over there
     // (the flow runner does).
     bool OnSceneScriptEnd();
@@ -107,6 +115,7 @@ private:
     int32_t m_WaitFrames = 0;
     std::unique_ptr<CMessageScene> m_MessageScene;
     std::unique_ptr<CFlowRunnerStandIn> m_FlowRunner;
+    CStoryRecord m_Record;
     // The scene scripts still to play alone, in order (SetSceneScripts).
     std::vector<std::string> m_ScriptQueue;
 };

@@ -101,6 +101,7 @@ void CMessageScene::OnReturn(int)
 void CMessageScene::_PresentExtra()
 {
     CGameApp* app = m_Owner->GetApp();
+    m_Owner->GetRecord().OnExtraPresentation();
     app->DrawFrame();
     app->Present();
 }
@@ -122,6 +123,8 @@ int CMessageScene::Move()
     bool clicked = decide && !fading;
 
     m_Shake.Update();
+    if (panel.IsTextActive() && !panel.IsTextAppearing())
+        m_Owner->GetRecord().OnMessageStood();
 
     const bool over = window.IsCursorOverButton();
     if (!m_Hidden && window.IsShown()) {
@@ -190,22 +193,27 @@ int CMessageScene::Move()
     if (!skipping) {
         const bool advance = clicked || wheel > 0;
         if (panel.IsTextAppearing()) {
-            if (advance)
+            if (advance) {
                 panel.ShowAll();
+                m_Owner->GetRecord().OnMessageStood();
+            }
         } else {
             if (game.Value(story::kGameIntAuto) != 0)
                 m_AutoCountdown = std::max(m_AutoCountdown - 1, 0);
             if (advance || IsAutoReady()) {
                 panel.Hide();
+                m_Owner->GetRecord().OnMessageCleared();
                 StopVoice();
                 window.SetButtonState(kButtonReplay, HasVoice() ? kStateNormal : kStateDisabled);
             }
         }
     } else if (panel.IsTextAppearing()) {
         panel.ShowAll();
+        m_Owner->GetRecord().OnMessageStood();
         _PresentExtra();
     } else {
         panel.Hide();
+        m_Owner->GetRecord().OnMessageCleared();
         panel.Update();
         StopVoice();
     }

@@ -11,6 +11,7 @@ struct CAdvCommand;
 // goes on past: a file a command names that does not load (FileRefused), a
 // parameter out of its range or a sub-scene that has none (NoTranslator).
 // The text reads "FILE:LINE: id ID: what" with the script's engine path
-// and the record's source line (extra[0]); texts are UTF-8.
-void ReportStoryFault(
+// and the record's source line (extra[0]), the Shift-JIS names in it
+// turned into UTF-8. Returns the text.
+std::string ReportStoryFault(
     IScriptMonitor::Diagnostic kind, const std::string& file, const CAdvCommand* record, const std::string& what);

@@ -84,6 +84,7 @@ int CAdvScene::Init()
 {
     if (!m_SubScenes || !m_Owner)
         return 0;
+    m_Record.OnStart();
     m_SubScenes->ClearStack();
     m_ScriptQueue = SceneScriptList();
     if (!m_ScriptQueue.empty()) {

@@ -120,6 +120,6 @@ std::string CStoryRecord::Json() const
 
 void CStoryRecord::Publish() const
 {
-    if (m_Harness)
+    if (m_Harness && m_Started)
         m_Harness->SetSummaryValue("story", Json());
 }

@@ -30,7 +30,9 @@ public:
 
     // One JSON object, UTF-8.
     std::string Json() const;
-    // Json as the harness's "story" key.
+    // The story has started: from now on Publish gives the key.
+    void OnStart() { m_Started = true; }
+    // Json as the harness's "story" key, once the story has started.
     void Publish() const;
 
 private:
@@ -51,6 +53,7 @@ private:
     };
 
     CGameHarness* m_Harness = nullptr;
+    bool m_Started = false;
     std::vector<Command> m_Commands;
     std::vector<Message> m_Messages;
     std::vector<Event> m_SubScenes;

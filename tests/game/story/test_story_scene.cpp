@@ -142,7 +142,6 @@ TEST_F(StoryRunTest, MessageWithVoiceAndWithAMissingVoice)
                     EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "voice\\kon001.ogg");
                     EXPECT_EQ(s.GetWindow().GetButtonState(1), 0);
                     EXPECT_TRUE(s.GetPanel().IsTextAppearing());
-                    s.Screenshot("28-message.png");
                     (void)frame;
                 }
                 if (!checkedSecond && s.GetBacklog().GetCount() == 2) {
@@ -151,6 +150,24 @@ TEST_F(StoryRunTest, MessageWithVoiceAndWithAMissingVoice)
                     EXPECT_FALSE(s.GetSoundControl()->IsPlaying(20));
                     EXPECT_EQ(s.GetWindow().GetButtonState(1), 4);
                 }
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (frame != 15)
+                    return;
+                s.Screenshot("28-message.png");
+                // The name from (42, 444), the text from (42, 473): glyph
+                // pixels right of x = 42 in each line's band, none left of it.
+                auto inked = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+                    for (int32_t y = y0; y < y1; ++y)
+                        for (int32_t x = x0; x < x1; ++x)
+                            if (s.Pixel(x, y) != kFrameColour)
+                                return true;
+                    return false;
+                };
+                EXPECT_TRUE(inked(42, 70, 444, 470));
+                EXPECT_TRUE(inked(42, 70, 473, 499));
+                EXPECT_FALSE(inked(30, 42, 440, 505));
+                EXPECT_FALSE(inked(42, 200, 436, 444)) << "the name starts above y = 444";
             };
         },
         [] {
@@ -734,4 +751,36 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
             EXPECT_EQ(middle, kRed);
         }
     }
+}
+
+// The skip switch (game int 148) skips like Ctrl; a click ends it and does
+// nothing else that frame.
+TEST_F(StoryRunTest, AClickEndsTheSkipSwitch)
+{
+    std::string source = ".scene\nstart\n";
+    for (int32_t i = 0; i < 40; ++i)
+        source += "message \"\" \"Line " + std::to_string(i) + ".\" \"\" 100 0\n";
+    AddScript("sc\\k.txt", source);
+    std::vector<CInputEvent> input;
+    Click(input, 20);
+    int32_t skipAt21 = -1;
+    size_t ranBy20 = 0;
+    Play(
+        {"sc\\k.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntSkip) = 1; };
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame == 19)
+                    ranBy20 = ran.size();
+                if (frame == 21)
+                    skipAt21 = s.GetApp()->GetGameStore().Value(story::kGameIntSkip);
+            };
+        },
+        input, 40);
+    // Two frames a message while skipping.
+    EXPECT_GE(ranBy20, 9u);
+    EXPECT_EQ(skipAt21, 0);
+    // The click ended the switch and did nothing else: the message on screen
+    // stays to the end of the run.
+    EXPECT_EQ(ran.size(), ranBy20);
 }

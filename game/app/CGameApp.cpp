@@ -5,11 +5,13 @@
 #include "engine/framework/CWindowScreen.h"
 #include "engine/framework/IWindow.h"
 #include "engine/graphics/CDirtyRectSurface.h"
-#include "engine/graphics/ISprite.h"
+#include "engine/graphics/CImageSprite.h"
+#include "engine/graphics/CSpriteControl.h"
 #include "engine/platform/TextInput.h"
 #include "engine/platform/Window.h"
 #include "game/app/CGameHarness.h"
 #include "game/app/CGameSceneControl.h"
+#include "game/app/IConfirmDialog.h"
 #include "game/app/IGameBuilder.h"
 #include "game/app/IStoryScene.h"
 #include "game/app/VoiceSpeaker.h"
@@ -17,6 +19,12 @@
 namespace {
 
 constexpr int kStoryScene = 21;
+
+// The dialog kinds of the two questions.
+constexpr int32_t kReturnToTitleKind = 0;
+constexpr int32_t kQuitKind = 1;
+// The fades into and out of a question, frames.
+constexpr int32_t kQuestionFadeFrames = 12;
 
 // The defaults of settings entries 0 to 14.
 constexpr int32_t kDefaultSettings[15] = {0, 1, 1, 1, 1, 0, 80, 100, 100, 100, 100, 100, 100, 100, 0};
@@ -87,8 +95,7 @@ bool CGameApp::Run()
     while (Update()) {
         m_Keyboard.Update();
         m_Mouse.Update();
-        IWindow* window = m_App ? m_App->GetWindow() : nullptr;
-        if (window && window->IsActive()) {
+        if (_IsWindowActive()) {
             MoveFrame();
             if (!m_FrameTimer.IsSkip()) {
                 DrawFrame();
@@ -101,6 +108,12 @@ bool CGameApp::Run()
     if (m_Config.harness)
         m_Config.harness->SetEnd("quit");
     return false;
+}
+
+bool CGameApp::_IsWindowActive()
+{
+    IWindow* window = m_App ? m_App->GetWindow() : nullptr;
+    return window && window->IsActive();
 }
 
 bool CGameApp::_IsSaveLoadScene()
@@ -181,6 +194,87 @@ void CGameApp::ResetSettings()
         m_Settings.Value(i) = kDefaultSettings[i];
 }
 
+bool CGameApp::ConfirmReturnToTitle()
+{
+    return _Confirm(kReturnToTitleKind);
+}
+
+bool CGameApp::ConfirmQuit()
+{
+    return _Confirm(kQuitKind);
+}
+
+void CGameApp::_CaptureBackdrop(CImageSprite& backdrop)
+{
+    int32_t width = 0, height = 0;
+    GetClientSize(width, height);
+    CSurface* screen = m_Fader.GetDrawSurface();
+    // The screen's depth: the opacity blit draws nothing between depths of
+    // different sizes.
+    if (backdrop.Create(width, height, screen ? screen->GetBpp() : 0, false)) {
+        CSurface* surface = backdrop.GetSurface();
+        surface->FillAll(0);
+        if (screen)
+            surface->Draw(screen, 0, 0, 128);
+    }
+    backdrop.SetPosition(0, 0);
+    backdrop.SetAlpha(256);
+}
+
+bool CGameApp::_Confirm(int32_t kind)
+{
+    if (m_Settings.Value(2) == 0)
+        return true;
+    std::unique_ptr<IConfirmDialog> dialog(m_Config.builder ? m_Config.builder->CreateConfirmDialog(*this) : nullptr);
+    // A dialog that cannot open never answers: the question counts as
+    // answered no rather than freezing the game.
+    if (!dialog || !dialog->Open(kind))
+        return false;
+
+    CFrameTimerEx timer(m_FrameTimer.GetFPS());
+    CImageSprite backdrop;
+    _CaptureBackdrop(backdrop);
+    dialog->StartOpen();
+    CSpriteControl sprites;
+    sprites.PushTop(&backdrop);
+    sprites.PushTop(dialog.get());
+    m_Fader.Start(1, kQuestionFadeFrames);
+    sprites.Invalidate();
+
+    bool closing = false;
+    while (Update()) {
+        m_Keyboard.Update();
+        m_Mouse.Update();
+        if (_IsWindowActive()) {
+            timer.Begin();
+            sprites.Update();
+            m_Fader.Step();
+            timer.GetElapsed();
+            if (!closing && dialog->IsAnswered()) {
+                dialog->StartClose();
+                closing = true;
+            }
+            if (closing && !dialog->IsAnimating())
+                break;
+            if (!timer.IsSkip()) {
+                sprites.DrawDirty(m_Fader.GetDrawSurface());
+                m_Fader.Render();
+                if (m_Screen->Present() != 1) {
+                    m_SceneControl->Lost();
+                    sprites.PostDraw();
+                    _CaptureBackdrop(backdrop);
+                    sprites.Invalidate();
+                }
+            }
+        }
+        if (!WaitFrame(timer))
+            Quit();
+    }
+    m_Fader.Start(1, kQuestionFadeFrames);
+    m_SceneControl->Restore();
+    return dialog->GetAnswer() == IConfirmDialog::kYes;
+}
+
 int32_t CGameApp::GetVoiceVolume(const std::string& voiceFile)
 {
     const int32_t speakers[4] = {m_Settings.Value(9), m_Settings.Value(10), m_Settings.Value(11), m_Settings.Value(12)};
@@ -220,9 +314,14 @@ void CGameApp::DrawFrame()
 
 bool CGameApp::WaitFrame()
 {
+    return WaitFrame(m_FrameTimer);
+}
+
+bool CGameApp::WaitFrame(IFrameTimer& timer)
+{
     if (m_Config.harness)
-        return m_Config.harness->FrameWait(*this, m_FrameTimer);
-    m_FrameTimer.Wait();
+        return m_Config.harness->FrameWait(*this, timer);
+    timer.Wait();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/sound/CDirectSoundHolder.h"
 #include "engine/sound/CSoundChannel.h"
 #include "engine/system/CValueFile.h"
+#include "game/app/IBandImage.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,9 @@
 
 class CGameHarness;
 class CGameSceneControl;
+class CImageSprite;
 class CWindowScreen;
 class IGameBuilder;
-class ISprite;
 class IStoryScene;
 
 // What the game window hands its application.
@@ -75,6 +76,16 @@ public:
     void ApplySettings();
     // Entries 0 to 14 to their defaults; nothing else.
     void ResetSettings();
+    // The modal questions: return to the title, quit. Each runs frames of
+    // its own over a dimmed copy of the screen, the caller's scene frozen,
+    // until the dialog has been answered and has closed; then the picture
+    // fades back and the current scene is told to Restore. True for yes, and
+    // at once when confirmations are off (settings entry 2 is 0); the answer
+    // given so far (yes unless no was clicked) when the run ends during the
+    // question; false at once, drawing nothing, when the dialog cannot open.
+    // Called from a scene's Move.
+    bool ConfirmReturnToTitle();
+    bool ConfirmQuit();
     // The voice group volume for a voice file: entry 8 scaled by the
     // speaker's entry 9 to 12 (GetVoiceSpeakerIndex); settings percent.
     int32_t GetVoiceVolume(const std::string& voiceFile);
@@ -90,9 +101,11 @@ public:
     // Scene control Draw, then the fader's Render.
     void DrawFrame();
     // The frame-timer wait that ends a frame, for every loop that runs
-    // frames (the harness counts it there). False when the run is to end:
-    // the loop leaves at the next Update.
+    // frames (the harness counts it there): the frame loop's timer, or the
+    // one a loop of its own paces with. False when the run is to end: the
+    // caller quits, and its loop leaves at the next Update.
     bool WaitFrame();
+    bool WaitFrame(IFrameTimer& timer);
 
     void GetClientSize(int32_t& width, int32_t& height);
 
@@ -105,7 +118,8 @@ public:
     // Null for an index outside 0..11.
     CSoundChannel* GetChannel(int32_t index);
     IStoryScene* GetAdvScene() { return m_AdvScene.get(); }
-    ISprite* GetBandImage() { return m_Band.get(); }
+    // Null when the builder gave none.
+    IBandImage* GetBandImage() { return m_Band.get(); }
     CValueFile& GetGameStore() { return m_GameStore; }
     CValueFile& GetGlobalStore() { return m_GlobalStore; }
     CValueFile& GetSettings() { return m_Settings; }
@@ -117,6 +131,12 @@ public:
 
 private:
     bool _IsSaveLoadScene();
+    bool _IsWindowActive();
+    // The modal question of a dialog kind.
+    bool _Confirm(int32_t kind);
+    // The screen at half brightness over black into the backdrop, made at
+    // the client area's size in the screen's depth.
+    void _CaptureBackdrop(CImageSprite& backdrop);
 
     CGameConfig m_Config;
     std::unique_ptr<CWindowScreen> m_Screen;
@@ -130,7 +150,7 @@ private:
     // Settings percent last applied per channel; -1: never.
     int32_t m_LastVolumes[kChannelCount];
     std::unique_ptr<IStoryScene> m_AdvScene;
-    std::unique_ptr<ISprite> m_Band;
+    std::unique_ptr<IBandImage> m_Band;
     CValueFile m_GameStore;
     CValueFile m_GlobalStore;
     CValueFile m_Settings;

@@ -89,6 +89,11 @@ void CGameHarness::OnLoopStart(CGameApp& app)
 
 bool CGameHarness::FrameWait(CGameApp& app, IFrameTimer& timer)
 {
+    // The limit reached inside a loop of its own (a modal question): the
+    // frame loop around it still ends its frame with a wait, which counts
+    // nothing.
+    if (m_Options.frames > 0 && m_FramesRun >= m_Options.frames)
+        return false;
     const int32_t frame = ++m_FramesRun;
     bool shoot = m_Options.screenshotEvery > 0 && frame % m_Options.screenshotEvery == 0;
     for (const CFrameRef& ref : m_Options.screenshotAt)

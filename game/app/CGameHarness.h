@@ -52,7 +52,8 @@ public:
     // The frame-timer wait that ends the frame in progress, whichever loop
     // runs it: counts the frame, takes its screenshot (the back buffer as
     // last presented), and, unless the frame limit is reached, waits and
-    // gives the next frame its input. False when the run is to end here.
+    // gives the next frame its input. False when the run is to end here,
+    // and for every wait after that, which counts nothing.
     bool FrameWait(CGameApp& app, IFrameTimer& timer);
 
     void OnRequest(const char* request, int id);

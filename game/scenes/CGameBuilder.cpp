@@ -1,8 +1,9 @@
 #include "game/scenes/CGameBuilder.h"
 
-#include "game/scenes/CBandStandIn.h"
 #include "game/scenes/CSceneFactory.h"
 #include "game/story/CAdvScene.h"
+#include "game/ui/CBandImage.h"
+#include "game/ui/CConfirmDialog.h"
 
 #include <new>
 
@@ -16,7 +17,15 @@ IStoryScene* CGameBuilder::CreateStoryScene(CGameApp&)
     return new (std::nothrow) CAdvScene;
 }
 
-ISprite* CGameBuilder::CreateBandImage(CGameApp&)
+IBandImage* CGameBuilder::CreateBandImage(CGameApp&)
 {
-    return new (std::nothrow) CBandStandIn;
+    return new (std::nothrow) CBandImage;
+}
+
+IConfirmDialog* CGameBuilder::CreateConfirmDialog(CGameApp& app)
+{
+    auto* dialog = new (std::nothrow) CConfirmDialog;
+    if (dialog)
+        dialog->SetOwner(&app);
+    return dialog;
 }

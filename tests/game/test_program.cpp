@@ -281,7 +281,7 @@ TEST(Program, InputLandsOnItsFramesTheSameOnEveryRun)
         EXPECT_EQ(RunHandScene(folder, input, run), expect) << run;
         pictures.emplace_back();
         for (size_t i = 0; i < expect.size(); ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "%06zu.png", i + 1);
             pictures.back().push_back(ReadBytes(folder / run / name));
             CSurface shot;

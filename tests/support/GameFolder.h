@@ -99,6 +99,63 @@ public:
         });
     }
 
+    // A BMP of one colour (0x00RRGGBB); with an alpha, its ".alp" beside it
+    // with that alpha everywhere.
+    void AddFlatPicture(const std::string& name, int32_t width, int32_t height, uint32_t colour,
+        std::optional<uint8_t> alpha = std::nullopt) const
+    {
+        AddPicture(name, width, height, [colour](int32_t, int32_t) { return colour; });
+        if (alpha)
+            Write(AlphaName(name), std::vector<uint8_t>(size_t(width) * size_t(height), *alpha));
+    }
+
+    // A BMP button sheet: one column of colours.size() cells of cellWidth x
+    // cellHeight, cell i filled with colours[i] (0x00RRGGBB) inside a rim one
+    // pixel wide in the colour key 0x00FF00.
+    void AddKeyedButtonSheet(
+        const std::string& name, int32_t cellWidth, int32_t cellHeight, const std::vector<uint32_t>& colours) const
+    {
+        const auto count = static_cast<int32_t>(colours.size());
+        AddPicture(name, cellWidth, cellHeight * count, [&](int32_t x, int32_t y) {
+            const int32_t cy = y % cellHeight;
+            const bool rim = x == 0 || cy == 0 || x == cellWidth - 1 || cy == cellHeight - 1;
+            return rim ? kColorKey : colours[size_t(y / cellHeight)] & 0xFFFFFF;
+        });
+    }
+
+    // A grey rule picture rising from 0 at the left edge to 255 at the right
+    // (level round(255 * x / (width - 1))), the same on every row.
+    void AddRampRule(const std::string& name, int32_t width, int32_t height) const
+    {
+        AddPicture(name, width, height, [width](int32_t x, int32_t) {
+            const uint32_t level = width > 1 ? uint32_t((255 * x + (width - 1) / 2) / (width - 1)) : 0;
+            return level * 0x010101u;
+        });
+    }
+
+    // A text file as written, for the comma-separated tables ("cfg\\list.txt").
+    void AddTable(const std::string& name, const std::string& text) const
+    {
+        Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+    // A value store under an engine-relative name ("save\\save00.sav") of
+    // the given counts, all zero but for the given integers and strings.
+    void WriteStore(const std::string& name, int32_t valueCount, int32_t stringCount,
+        const std::map<int32_t, int32_t>& values, const std::map<int32_t, std::string>& strings = {}) const
+    {
+        CValueFile store;
+        store.SetFileName(m_Dir.EnginePath(HostName(name)));
+        store.SetValueCount(valueCount);
+        store.SetStringCount(stringCount);
+        for (const auto& [index, value] : values)
+            store.Value(index) = value;
+        for (const auto& [index, text] : strings)
+            store.String(index) = text;
+        std::filesystem::create_directories((Path() / HostName(name)).parent_path());
+        ASSERT_TRUE(store.Save()) << name;
+    }
+
     // A sound of ms milliseconds, stereo at 44100 Hz (a chirp): Ogg Vorbis
     // for ".ogg", RIFF WAVE for ".wav".
     void AddSound(const std::string& name, int32_t ms) const
@@ -140,6 +197,8 @@ public:
     }
 
     static constexpr int32_t kDefaultSettings[15] = {0, 1, 1, 1, 1, 0, 80, 100, 100, 100, 100, 100, 100, 100, 0};
+    // The surfaces' default colour key, 0x00RRGGBB.
+    static constexpr uint32_t kColorKey = 0x00FF00;
 
 private:
     CValueFile SettingsStore() const
@@ -151,12 +210,24 @@ private:
         return store;
     }
 
-    void Write(std::string name, const std::vector<uint8_t>& bytes) const
+    static std::string HostName(std::string name)
     {
         for (char& c : name)
             if (c == '\\')
                 c = '/';
-        ASSERT_TRUE(WriteHostFile(m_Dir / name, bytes)) << name;
+        return name;
+    }
+
+    // "obj\\a.bmp" -> "obj\\a.alp".
+    static std::string AlphaName(const std::string& name)
+    {
+        const size_t dot = name.rfind('.');
+        return (dot == std::string::npos ? name : name.substr(0, dot)) + ".alp";
+    }
+
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        ASSERT_TRUE(WriteHostFile(m_Dir / HostName(name), bytes)) << name;
     }
 
     TempDir m_Dir;

@@ -7,6 +7,7 @@
 #include "game/app/CTransitionScene.h"
 #include "game/app/IStoryScene.h"
 #include "game/scenes/CPictureScene.h"
+#include "game/ui/CBandImage.h"
 #include "tests/support/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -88,17 +89,17 @@ TEST(SceneFactory, EachIdToItsSceneOrNone)
     });
 }
 
-// The application gets the story scene with its parts, and until the band is
-// in, a band that draws nothing.
-TEST(GameBuilder, GivesTheStoryAndTheBandStandIn)
+// The application gets the story scene with its parts built (its sound
+// control is there), and the game's band, empty until a screen loads it.
+TEST(GameBuilder, GivesTheStoryAndTheBand)
 {
     InGame([](CGameApp& app) {
         ASSERT_NE(app.GetAdvScene(), nullptr);
         EXPECT_EQ(app.GetAdvScene()->GetOwner(), &app);
-        // The story scene's parts are built: its sound control is there.
         EXPECT_NE(app.GetAdvScene()->GetSoundControl(), nullptr);
-        ISprite* band = app.GetBandImage();
+        IBandImage* band = app.GetBandImage();
         ASSERT_NE(band, nullptr);
+        EXPECT_NE(dynamic_cast<CBandImage*>(band), nullptr);
         band->Invalidate();
         EXPECT_FALSE(band->IsDrawable());
         EXPECT_EQ(band->GetDirtyRectCount(), 0);

@@ -251,25 +251,42 @@ TEST_F(StorySoundTest, AGroupVolumeReappliesItsOwnChannelsOnlyWhenItChanges)
         CAdvSoundControl& sound = *s.sound;
         sound.SetBgmVolume(80);
         sound.SetSeVolume(100);
+        sound.SetVoiceVolume(100);
         ASSERT_TRUE(sound.SetFile(0, kBgm));
         ASSERT_TRUE(sound.SetFile(1, kBgm));
         ASSERT_TRUE(sound.SetFile(10, kSe));
+        ASSERT_TRUE(sound.SetFile(20, kVoice));
         sound.SetVolume(0, 50);
         sound.SetVolume(1, 30); // loaded, never played
         sound.SetVolume(10, 70);
+        sound.SetVolume(20, 60);
         sound.Play(0, 0);
         sound.Play(10, 0);
+        sound.Play(20, 0);
         ASSERT_EQ(s.Channel(0).GetVolumeLevel(), 400);
         ASSERT_EQ(s.Channel(10).GetVolumeLevel(), 700);
+        ASSERT_EQ(s.Channel(20).GetVolumeLevel(), 600);
 
-        sound.FadeVolume(0, 100, 3000); // 400 to 800
+        // The current value: the fade is neither cut short nor jumped to
+        // its end.
+        sound.FadeVolume(0, 100, 6000); // 400 to 800
         sound.SetBgmVolume(80);
-        EXPECT_TRUE(WaitFor([&] { return s.Channel(0).GetVolumeLevel() >= 450; })) << "the fade did not run on";
+        EXPECT_LT(s.Channel(0).GetVolumeLevel(), 800) << "the group volume was applied again";
+        EXPECT_TRUE(WaitFor([&] {
+            const int32_t level = s.Channel(0).GetVolumeLevel();
+            return level > 400 && level < 800;
+        })) << "the fade did not run on: "
+            << s.Channel(0).GetVolumeLevel();
 
+        // Levels set straight on channels 10 and 20: applying their percent
+        // again would undo them.
+        s.Channel(10).SetVolumeLevel(300);
+        s.Channel(20).SetVolumeLevel(300);
         sound.SetBgmVolume(50);
         EXPECT_EQ(s.Channel(0).GetVolumeLevel(), 500);
         EXPECT_EQ(s.Channel(1).GetVolumeLevel(), 1000) << "an inactive channel got its level";
-        EXPECT_EQ(s.Channel(10).GetVolumeLevel(), 700);
+        EXPECT_EQ(s.Channel(10).GetVolumeLevel(), 300) << "an effect took the music's volume";
+        EXPECT_EQ(s.Channel(20).GetVolumeLevel(), 300) << "a voice took the music's volume";
         EXPECT_EQ(s.store.Value(110), 100);
         EXPECT_EQ(s.store.Value(111), 30);
         // The fade's timer is gone, so the level stays.
@@ -277,12 +294,31 @@ TEST_F(StorySoundTest, AGroupVolumeReappliesItsOwnChannelsOnlyWhenItChanges)
         EXPECT_EQ(s.Channel(0).GetVolumeLevel(), 500);
         sound.Play(1, 1);
         EXPECT_EQ(s.Channel(1).GetVolumeLevel(), 150);
+
+        // The other two groups, each on its own channels only.
+        struct Case {
+            const char* name;
+            void (CAdvSoundControl::*set)(int32_t);
+            int32_t channel, level; // at 40
+        };
+        const Case cases[] = {
+            {"SetSeVolume(40)", &CAdvSoundControl::SetSeVolume, 10, 280},
+            {"SetVoiceVolume(40)", &CAdvSoundControl::SetVoiceVolume, 20, 240},
+        };
+        for (const Case& c : cases) {
+            for (int32_t n : {0, 10, 20})
+                s.Channel(n).SetVolumeLevel(300);
+            (sound.*c.set)(40);
+            for (int32_t n : {0, 10, 20})
+                EXPECT_EQ(s.Channel(n).GetVolumeLevel(), n == c.channel ? c.level : 300) << c.name << ", channel " << n;
+        }
     });
 }
 
 // Each case starts from a cleared store and a new control, every group at
 // 100, files loaded on channels 0-5, 12, 13 and 25; the books not listed stay 0 or
-// empty (the file names set up are listed in every case).
+// empty (the file names set up are listed in every case), and the channels
+// not listed as emptied keep their files.
 TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
 {
     struct Case {
@@ -290,26 +326,27 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
         std::function<void(CAdvSoundControl&)> run;
         std::map<std::string, std::string> books; // besides the files
         std::set<int32_t> active;
+        std::set<int32_t> emptied;
     };
     const std::vector<Case> cases = {
-        {"Play(12, 3)", [](CAdvSoundControl& c) { c.Play(12, 3); }, {}, {12}},
-        {"Play(12, 0)", [](CAdvSoundControl& c) { c.Play(12, 0); }, {{"i107", "4"}}, {12}},
+        {"Play(12, 3)", [](CAdvSoundControl& c) { c.Play(12, 3); }, {}, {12}, {}},
+        {"Play(12, 0)", [](CAdvSoundControl& c) { c.Play(12, 0); }, {{"i107", "4"}}, {12}, {}},
         {"Play(12, 0), Stop(12)",
             [](CAdvSoundControl& c) {
                 c.Play(12, 0);
                 c.Stop(12);
             },
-            {}, {}},
-        {"Play(12, -1)", [](CAdvSoundControl& c) { c.Play(12, -1); }, {}, {12}},
-        {"FadeIn(3, 0, 500)", [](CAdvSoundControl& c) { c.FadeIn(3, 0, 500); }, {{"i106", "8"}}, {3}},
-        {"FadeIn(25, 2, 500)", [](CAdvSoundControl& c) { c.FadeIn(25, 2, 500); }, {}, {25}},
+            {}, {}, {12}},
+        {"Play(12, -1)", [](CAdvSoundControl& c) { c.Play(12, -1); }, {}, {12}, {}},
+        {"FadeIn(3, 0, 500)", [](CAdvSoundControl& c) { c.FadeIn(3, 0, 500); }, {{"i106", "8"}}, {3}, {}},
+        {"FadeIn(25, 2, 500)", [](CAdvSoundControl& c) { c.FadeIn(25, 2, 500); }, {}, {25}, {}},
         {"Play(3, 0), FadeOut(3, 200)",
             [](CAdvSoundControl& c) {
                 c.Play(3, 0);
                 c.FadeOut(3, 200);
             },
-            {}, {}},
-        {"FadeOut of an inactive channel", [](CAdvSoundControl& c) { c.FadeOut(3, 200); }, {}, {}},
+            {}, {}, {}},
+        {"FadeOut of an inactive channel", [](CAdvSoundControl& c) { c.FadeOut(3, 200); }, {}, {}, {}},
         {"FadeOutAllRaw(100)",
             [](CAdvSoundControl& c) {
                 c.Play(0, 0);
@@ -317,7 +354,7 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.Play(25, 0);
                 c.FadeOutAllRaw(100);
             },
-            {{"i106", "1"}, {"i107", "4"}, {"i108", "32"}}, {0, 12, 25}},
+            {{"i106", "1"}, {"i107", "4"}, {"i108", "32"}}, {0, 12, 25}, {}},
         {"ReleaseBgm",
             [](CAdvSoundControl& c) {
                 c.Play(0, 0);
@@ -325,7 +362,7 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.Play(25, 0);
                 c.ReleaseBgm();
             },
-            {{"i107", "4"}, {"i108", "32"}}, {12, 25}},
+            {{"i107", "4"}, {"i108", "32"}}, {12, 25}, {0, 1, 2, 3, 4, 5}},
         {"ReleaseSe",
             [](CAdvSoundControl& c) {
                 c.Play(0, 0);
@@ -333,7 +370,7 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.Play(25, 0);
                 c.ReleaseSe();
             },
-            {{"i106", "1"}, {"i108", "32"}}, {0, 25}},
+            {{"i106", "1"}, {"i108", "32"}}, {0, 25}, {12, 13}},
         {"ReleaseVoice",
             [](CAdvSoundControl& c) {
                 c.Play(0, 0);
@@ -341,14 +378,14 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.Play(25, 0);
                 c.ReleaseVoice();
             },
-            {{"i106", "1"}, {"i107", "4"}}, {0, 12}},
+            {{"i106", "1"}, {"i107", "4"}}, {0, 12}, {25}},
         {"SetFile on an active channel",
             [](CAdvSoundControl& c) {
                 c.Play(12, 0);
                 c.Play(13, 0);
                 EXPECT_TRUE(c.SetFile(12, kBgm));
             },
-            {{"i107", "8"}, {"s22", kBgm}}, {13}},
+            {{"i107", "8"}, {"s22", kBgm}}, {13}, {}},
         {"FadeVolume and FadePan of an inactive channel",
             [](CAdvSoundControl& c) {
                 c.SetVolume(4, 70);
@@ -356,14 +393,14 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.FadeVolume(4, 20, 100);
                 c.FadePan(4, -5, 100);
             },
-            {{"i114", "70"}, {"i164", "5"}}, {}},
+            {{"i114", "70"}, {"i164", "5"}}, {}, {}},
         {"FadeVolume and FadePan of an active channel",
             [](CAdvSoundControl& c) {
                 c.Play(4, 0);
                 c.FadeVolume(4, 20, 100);
                 c.FadePan(4, -5, 100);
             },
-            {{"i106", "16"}, {"i114", "20"}, {"i164", "-5"}}, {4}},
+            {{"i106", "16"}, {"i114", "20"}, {"i164", "-5"}}, {4}, {}},
         {"SetPan, inactive and active",
             [](CAdvSoundControl& c) {
                 c.SetPan(5, -30);
@@ -372,7 +409,7 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.SetPan(2, 40);
                 EXPECT_EQ(c.GetChannel(2)->GetPanLevel(), 400);
             },
-            {{"i165", "-30"}, {"i162", "40"}}, {2}},
+            {{"i165", "-30"}, {"i162", "40"}}, {2}, {}},
         {"StopAll",
             [](CAdvSoundControl& c) {
                 c.Play(0, 0);
@@ -380,7 +417,7 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
                 c.Play(25, 0);
                 c.StopAll();
             },
-            {}, {}},
+            {}, {}, {0, 1, 2, 3, 4, 5, 12, 13, 25}},
     };
 
     RunStory([&](Story& s) {
@@ -402,6 +439,8 @@ TEST_F(StorySoundTest, TheStoreFollowsEachOperation)
             EXPECT_EQ(s.Books(), expected);
             for (int32_t n = 0; n < 30; ++n)
                 EXPECT_EQ(sound.IsActive(n), c.active.count(n) == 1) << "channel " << n;
+            for (int32_t n : {0, 1, 2, 3, 4, 5, 12, 13, 25})
+                EXPECT_EQ(s.Channel(n).IsLoaded(), c.emptied.count(n) == 0) << "channel " << n << " loaded";
         }
     });
 }
@@ -417,6 +456,20 @@ TEST_F(StorySoundTest, FadeOutAndFadeOutAllRawFadeTheSoundOut)
         sound.SetVolume(1, 100);
         sound.Play(0, 0);
         sound.Play(1, 0);
+
+        // Fading out, the channel sounds on but is no longer the story's;
+        // and the fade-out of a channel no longer active leaves the slow one
+        // running.
+        sound.FadeOut(0, 5000);
+        const bool reported = sound.IsPlaying(0);
+        EXPECT_TRUE(s.Channel(0).IsPlaying());
+        EXPECT_FALSE(reported) << "IsPlaying during a fade-out";
+        sound.FadeOut(0, 100);
+        ASSERT_TRUE(s.WaitForOutput(300));
+        EXPECT_TRUE(s.Channel(0).IsPlaying()) << "the second fade-out cut the first short";
+        EXPECT_FALSE(sound.IsPlaying(0));
+
+        sound.Play(0, 0);
         sound.FadeOut(0, 200);
         EXPECT_FALSE(sound.IsActive(0));
         EXPECT_TRUE(WaitFor([&] { return s.Channel(0).GetVolumeLevel() < 1000; })) << "no fade";
@@ -597,6 +650,16 @@ TEST_F(StorySoundTest, RestoreFadesTheSavedLoopsInAgainAndTakesEveryChannelsBook
         sound.SetBgmVolume(80);
         sound.SetSeVolume(80);
         sound.SetVoiceVolume(80);
+        // The game being left plays a loop and a voice the save does not
+        // hold, silent so that the output after Restore is channel 0's.
+        ASSERT_TRUE(sound.SetFile(13, kSe));
+        ASSERT_TRUE(sound.SetFile(21, kVoice));
+        sound.SetVolume(13, 0);
+        sound.SetVolume(21, 0);
+        sound.Play(13, 0);
+        sound.Play(21, 1);
+        ASSERT_TRUE(s.Channel(13).IsPlaying());
+        ASSERT_TRUE(s.Channel(21).IsPlaying());
         CValueFile& store = s.store;
         store.Value(106) = 1;      // BGM 0 looping
         store.Value(107) = 1 << 5; // SE 15 looping
@@ -623,6 +686,11 @@ TEST_F(StorySoundTest, RestoreFadesTheSavedLoopsInAgainAndTakesEveryChannelsBook
         for (int32_t n : {12, 20}) {
             EXPECT_FALSE(sound.IsActive(n)) << n;
             EXPECT_FALSE(s.Channel(n).IsPlaying()) << n;
+        }
+        for (int32_t n : {13, 21}) {
+            EXPECT_FALSE(sound.IsActive(n)) << n << " of the game left";
+            EXPECT_FALSE(s.Channel(n).IsPlaying()) << n << " of the game left";
+            EXPECT_FALSE(s.Channel(n).IsLoaded()) << n << " of the game left";
         }
         EXPECT_TRUE(sound.IsActive(15));
         EXPECT_FALSE(sound.IsPlaying(15));

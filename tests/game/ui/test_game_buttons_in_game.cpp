@@ -124,9 +124,11 @@ TEST(GameButtonsInGame, GlowAndClickFromTheWindowsEvents)
         };
         s.onDestroy = [&](TestScene&) { screen.reset(); };
     });
-    // Onto the button in frame 2, pressed in frame 20, off it in frame 30.
+    // Off the button at first (the pointer stays where an earlier run in this
+    // process left it), onto it in frame 2, pressed in frame 20, off it in
+    // frame 30.
     CGameHarness harness(Frames(32,
-        {MoveAt(2, kMiddleX, kMiddleY), ButtonAt(20, VK_LBUTTON, true, kMiddleX, kMiddleY),
+        {MoveAt(1, 0, 0), MoveAt(2, kMiddleX, kMiddleY), ButtonAt(20, VK_LBUTTON, true, kMiddleX, kMiddleY),
             ButtonAt(21, VK_LBUTTON, false, kMiddleX, kMiddleY), MoveAt(30, 10, 10)}));
     ASSERT_EQ(RunGameHeadless(folder, harness), 0);
     ASSERT_TRUE(loaded);

@@ -32,13 +32,16 @@ public:
         box.Activate();
         std::atomic<bool> typed{false};
         std::thread typist([&typed] {
-            typerStatus = std::system((std::string("xdotool search --sync --name '^") + kTitle +
-                "$' windowfocus --sync type --delay 50 'abcあ'")
+            // The kana gets a key of its own first: xdotool would otherwise
+            // map it to a spare key only while it presses it, and a client
+            // that reads the press after the mapping is undone sees no key.
+            typerStatus = std::system((std::string("key=$(xmodmap -pke | awk 'NF == 3 { print $2; exit }') && "
+                                                   "xmodmap -e \"keycode $key = U3042\" && "
+                                                   "xdotool search --sync --name '^") +
+                kTitle + "$' windowfocus --sync type --delay 50 'abcあ'")
                                           .c_str());
             typed = true;
         });
-        // Pumping while xdotool types: it maps the kana to a spare key only
-        // for as long as it presses it.
         const std::string expected = platform::Utf8ToCp932("abcあ");
         const uint32_t start = platform::TimeGetTime();
         while (box.GetText() != expected && platform::TimeGetTime() - start < 30000) {
@@ -75,8 +78,9 @@ TEST(TextInputBoxX, Child)
 // without an input-method daemon, into the box in code page 932.
 TEST(TextInputBoxX, AKeyboardTypesLettersAndKana)
 {
-    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb or xdotool not installed";
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+                    "command -v xmodmap >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb, xdotool or xmodmap not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     int status = 0;
     // Leak checks stay with the headless tests: the X client libraries keep

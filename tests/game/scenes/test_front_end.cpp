@@ -105,4 +105,109 @@ TEST(FrontEnd, StillsTakeAClickOnlyWhenTheyHold)
     }
 }
 
+// The prompt's alpha frame by frame from the first frame it blinks: up by
+// 12 to 256, held 60 frames, down by 12 to 0, held 30, again.
+std::vector<int32_t> BlinkModel(int32_t frames)
+{
+    std::vector<int32_t> out;
+    int32_t alpha = 0, state = 0, wait = 0;
+    while (int32_t(out.size()) < frames) {
+        if (state == 0 && (alpha += 12) >= 256) {
+            alpha = 256, state = 1, wait = 60;
+        } else if (state == 1 && --wait <= 0) {
+            state = 2;
+        } else if (state == 2 && (alpha -= 12) <= 0) {
+            alpha = 0, state = 3, wait = 30;
+        } else if (state == 3 && --wait <= 0) {
+            state = 0;
+        }
+        out.push_back(alpha);
+    }
+    return out;
+}
+
+// A click in the intro's fades shows logo and footer at once and goes to
+// the prompt; a second click leaves for the menu. Cancel skips the same
+// way but never leaves the prompt.
+TEST(FrontEnd, IntroSkipsToThePromptAndOnlyDecideLeaves)
+{
+    struct Case {
+        const char* name;
+        int button;
+        bool leaves;
+    };
+    const Case cases[] = {{"decide", VK_LBUTTON, true}, {"cancel", VK_RBUTTON, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontEndRun run;
+        std::vector<CInputEvent> input;
+        ThroughStartup(input);
+        Click(input, 6, 20, 400, 300, c.button);
+        Click(input, 6, 100, 400, 300, c.button);
+        CHarnessOptions options = Frames(700, input);
+        options.screenshotAt = Shots({{6, 19}, {6, 22}});
+        ASSERT_EQ(run.Run(options), 0);
+        const int32_t s6 = run.SceneFrame(6);
+        ASSERT_GT(s6, 0);
+        EXPECT_FALSE(Near(run.Pixel(s6 + 19, kLogoX + 10, kLogoY + 10), kLogo, 8));
+        EXPECT_TRUE(Near(run.Pixel(s6 + 22, kLogoX + 10, kLogoY + 10), kLogo));
+        EXPECT_EQ(run.Pixel(s6 + 22, 400, kFooterY + 10), kFooter);
+        EXPECT_EQ(run.RequestFrame("Change", 7), c.leaves ? s6 + 100 : 0);
+        EXPECT_EQ(run.SceneFrame(7) != 0, c.leaves);
+    }
+}
+
+// The prompt blinks by the rule, read at its middle over the band.
+TEST(FrontEnd, IntroPromptBlinks)
+{
+    FrontEndRun run;
+    std::vector<CInputEvent> input;
+    ThroughStartup(input);
+    Click(input, 6, 20);
+    constexpr int32_t kFirst = 21, kCount = 200;
+    // The start-up takes under 400 frames with the clicks.
+    CHarnessOptions options = Frames(400 + kFirst + kCount, input);
+    for (int32_t n = kFirst - 1; n < kFirst + kCount; ++n)
+        options.screenshotAt.push_back(After(6, n));
+    ASSERT_EQ(run.Run(options), 0);
+    const int32_t s6 = run.SceneFrame(6);
+    ASSERT_GT(s6, 0);
+    constexpr int32_t x = kPromptX + kPromptW / 2, y = kPromptY + kPromptH / 2;
+    EXPECT_EQ(run.Pixel(s6 + kFirst - 1, x, y), kBand);
+    const std::vector<int32_t> model = BlinkModel(kCount);
+    for (int32_t k = 0; k < kCount; ++k) {
+        const uint32_t seen = run.Pixel(s6 + kFirst + k, x, y);
+        ASSERT_TRUE(Near(seen, Over(kBand, kPrompt, model[k]), 2))
+            << "blink frame " << k << ": " << Hex(seen) << ", alpha " << model[k];
+    }
+    run.Keep(s6 + kFirst + 30, "31-intro.png");
+}
+
+// Decide at the prompt wipes to the menu through the rule image over 30
+// frames at softness 140: half-way the menu shows left of the ramp's middle
+// and the intro right of it.
+TEST(FrontEnd, IntroLeavesThroughTheRuleWipe)
+{
+    FrontEndRun run;
+    std::vector<CInputEvent> input;
+    ThroughStartup(input);
+    Click(input, 6, 20);
+    Click(input, 6, 100);
+    CHarnessOptions options = Frames(700, input);
+    options.screenshotAt = Shots({{7, 14}, {7, 31}});
+    ASSERT_EQ(run.Run(options), 0);
+    const int32_t s7 = run.SceneFrame(7);
+    ASSERT_GT(s7, 0);
+    EXPECT_EQ(TransitionRuleMask.GetSoftness(), 140);
+    // The soft edge spans a good part of the ramp: the points stand a
+    // quarter of the width off its middle.
+    const uint32_t left = run.Pixel(s7 + 14, 200, kBandY), right = run.Pixel(s7 + 14, 700, kBandY);
+    const uint32_t middle = run.Pixel(s7 + 14, 400, kBandY);
+    EXPECT_FALSE(Near(middle, kBand, 8) || Near(middle, Darkened(kBand), 8)) << Hex(middle);
+    EXPECT_TRUE(Near(left, Darkened(kBand), 4)) << Hex(left);
+    EXPECT_TRUE(Near(right, kBand, 4)) << Hex(right);
+    const uint32_t after = run.Pixel(s7 + 31, 700, kBandY);
+    EXPECT_TRUE(Near(after, Darkened(kBand), 4)) << Hex(after);
+}
+
 } // namespace

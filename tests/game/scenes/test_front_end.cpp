@@ -1,5 +1,6 @@
 #include "engine/pixel/CRuleMask.h"
 #include "engine/platform/FileSystem.h"
+#include "game/app/CGameSceneControl.h"
 #include "tests/game/scenes/FrontEndFixture.h"
 
 #include <cstdlib>
@@ -208,6 +209,119 @@ TEST(FrontEnd, IntroLeavesThroughTheRuleWipe)
     EXPECT_TRUE(Near(right, kBand, 4)) << Hex(right);
     const uint32_t after = run.Pixel(s7 + 31, 700, kBandY);
     EXPECT_TRUE(Near(after, Darkened(kBand), 4)) << Hex(after);
+}
+
+// Through the start-up and the intro to the menu (scene 7).
+void ToMenu(std::vector<CInputEvent>& input)
+{
+    ThroughStartup(input);
+    Click(input, 6, 20);
+    Click(input, 6, 100);
+}
+
+// The buttons take no click until all have faded in (22 frames); then new
+// game clears the game store, fades over 60 frames into scene 18, which
+// changes to the story.
+TEST(FrontEnd, MenuNewGameOnceTheButtonsHaveFadedIn)
+{
+    struct Case {
+        int32_t at;
+        bool starts;
+    };
+    const Case cases[] = {{10, false}, {20, false}, {24, true}, {40, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        FrontEndRun run;
+        run.folder.WriteStore("save\\save00.sav", 1000, 100, {{5, 42}});
+        std::vector<CInputEvent> input;
+        ToMenu(input);
+        Click(input, 7, c.at, kNewGame.MiddleX(), kNewGame.MiddleY());
+        ASSERT_EQ(run.Run(Frames(800, input)), 0);
+        const int32_t s7 = run.SceneFrame(7);
+        ASSERT_GT(s7, 0);
+        const int32_t change18 = run.RequestFrame("Change", 18);
+        CValueFile store;
+        store.SetFileName(run.folder.EnginePath() + "\\save\\save00.sav");
+        store.SetValueCount(1000);
+        store.SetStringCount(100);
+        ASSERT_TRUE(store.Load());
+        if (!c.starts) {
+            EXPECT_EQ(change18, 0);
+            EXPECT_EQ(store.Value(5), 42);
+            continue;
+        }
+        // Pressed at once, clicked 5 frames later.
+        EXPECT_NEAR(change18, s7 + c.at + 5, 1);
+        EXPECT_NEAR(run.RequestFrame("Change", 21) - change18, 60, 1);
+        EXPECT_EQ(store.Value(5), 0);
+    }
+}
+
+// A test scene in place of a menu screen: black, back after 40 frames.
+struct MenuScreen {
+    explicit MenuScreen(int id)
+        : registration(id, [](TestScene& s) {
+              s.onInit = [](TestScene& t) { t.App().GetFader().GetDrawSurface()->FillAll(0); };
+              s.onMove = [frames = 0](TestScene& t) mutable {
+                  if (++frames == 40)
+                      t.App().GetSceneControl()->Return();
+              };
+          })
+    {
+    }
+    TestSceneRegistration registration;
+};
+
+// Load and settings call their screens under a 20-frame fade; coming back
+// makes the menu anew, its buttons fading in again.
+TEST(FrontEnd, MenuCallsItsScreensAndFadesInAgainOnReturn)
+{
+    struct Case {
+        const char* name;
+        const Button& button;
+        int id;
+    };
+    const Case cases[] = {{"load", kLoad, 8}, {"settings", kSettings, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontEndRun run;
+        MenuScreen screen(c.id);
+        std::vector<CInputEvent> input;
+        ToMenu(input);
+        Click(input, 7, 40, c.button.MiddleX(), c.button.MiddleY());
+        input.push_back(MoveAt(After(c.id, 1), 0, 0));
+        CHarnessOptions options = Frames(900, input);
+        for (int32_t n = 1; n <= 30; ++n)
+            options.screenshotAt.push_back(After(c.id, n));
+        options.screenshotAt.push_back(After(7, 3));
+        options.screenshotAt.push_back(After(7, 30));
+        ASSERT_EQ(run.Run(options), 0);
+        const int32_t call = run.RequestFrame("Call", c.id);
+        ASSERT_GT(call, 0);
+        EXPECT_EQ(run.RequestFrame("Return", c.id), run.SceneFrame(c.id) + 39);
+        // After the start-up and the intro; a named click is given again each
+        // time its scene comes back, so the menu calls the screen once more.
+        std::vector<int> ids = SceneIds(*run.harness);
+        ASSERT_GE(ids.size(), 11u);
+        EXPECT_EQ(std::vector<int>(ids.begin() + 8, ids.begin() + 11), (std::vector<int>{7, c.id, 7}));
+
+        // The 20-frame fade from the menu to the screen's black.
+        const int32_t s = run.SceneFrame(c.id);
+        const uint32_t menuBand = Darkened(kBand);
+        const uint32_t half = run.Pixel(s + 9, kBandX, kBandY);
+        EXPECT_TRUE(Near(half, Over(menuBand, 0, 128), 4)) << Hex(half);
+        EXPECT_EQ(run.Pixel(s + 22, kBandX, kBandY), 0u);
+
+        // Back in the menu the buttons start from alpha 0 again.
+        const int32_t back = run.SceneFrame(7, 1);
+        ASSERT_GT(back, 0);
+        const int32_t x = c.button.MiddleX(), y = c.button.MiddleY();
+        const uint32_t early = run.Pixel(back + 3, x, y), late = run.Pixel(back + 30, x, y);
+        EXPECT_FALSE(Near(early, c.button.looks[0], 20)) << Hex(early);
+        EXPECT_TRUE(Near(late, c.button.looks[0])) << Hex(late);
+        if (c.id == 8)
+            run.Keep(back + 30, "31-menu.png");
+    }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "engine/pixel/CRuleMask.h"
 #include "engine/platform/FileSystem.h"
 #include "game/app/CGameSceneControl.h"
+#include "game/scenes/CMovieScene.h"
 #include "tests/game/scenes/FrontEndFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -321,6 +324,182 @@ TEST(FrontEnd, MenuCallsItsScreensAndFadesInAgainOnReturn)
         EXPECT_TRUE(Near(late, c.button.looks[0])) << Hex(late);
         if (c.id == 8)
             run.Keep(back + 30, "31-menu.png");
+    }
+}
+
+// The quit entry asks the quit question: yes ends the game (exit 0, the
+// settings saved with their defaults); no keeps the menu, whose buttons take
+// a click again; with confirmations off it quits at once.
+TEST(FrontEnd, MenuQuitAsksFirst)
+{
+    using namespace dialog_test;
+    struct Case {
+        const char* name;
+        bool confirmations;
+        int32_t answerX; // 0: none
+        bool quits;
+    };
+    const Case cases[] = {
+        {"yes", true, kYesMiddleX, true},
+        {"no", true, kNoMiddleX, false},
+        {"confirmations off", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontEndRun run;
+        if (!c.confirmations)
+            run.folder.WriteSettings({{2, 0}});
+        std::vector<CInputEvent> input;
+        ToMenu(input);
+        Click(input, 7, 40, kQuit.MiddleX(), kQuit.MiddleY());
+        if (c.answerX)
+            Click(input, 7, 90, c.answerX, kButtonMiddleY);
+        // After a no the load button reacts.
+        Click(input, 7, 150, kLoad.MiddleX(), kLoad.MiddleY());
+        CHarnessOptions options = Frames(900, input);
+        options.screenshotAt = Shots({{7, 39}, {7, 85}});
+        ASSERT_EQ(run.Run(options), 0);
+        const int32_t s7 = run.SceneFrame(7);
+        ASSERT_GT(s7, 0);
+        EXPECT_EQ(run.harness->GetEnd(), c.quits ? "quit" : "frames");
+        EXPECT_EQ(run.RequestFrame("Call", 8) != 0, !c.quits);
+        if (c.confirmations) {
+            // The kind-1 question stands over the dimmed menu.
+            EXPECT_EQ(run.Pixel(s7 + 85, kRightX, kEdgeY), kMessageColours[1]);
+            if (c.quits)
+                run.Keep(s7 + 85, "31-quit-question.png");
+        } else {
+            // Pressed at 40, clicked 5 frames later: no frame of a question.
+            EXPECT_NEAR(run.harness->GetFramesRun(), s7 + 45, 1);
+        }
+        const auto settings = run.folder.ReadSettings();
+        ASSERT_TRUE(settings);
+        for (int32_t i = 0; i < 15; ++i) {
+            const int32_t expected = !c.confirmations && i == 2 ? 0 : GameFolder::kDefaultSettings[i];
+            EXPECT_EQ((*settings)[size_t(i)], expected) << "entry " << i;
+        }
+    }
+}
+
+// The notice: the first page after a 60-frame fade, held until a press, the
+// second page until another, then scene 22 and the start-up again from
+// still 2.
+TEST(FrontEnd, NoticeNeedsAPressForEachPage)
+{
+    FrontEndRun run;
+    std::vector<CInputEvent> input;
+    Click(input, 17, 100);
+    Click(input, 17, 200);
+    CHarnessOptions options = Frames(420, input);
+    options.screenshotAt = Shots({{17, 30}, {17, 62}, {17, 99}, {17, 135}, {17, 199}});
+    ASSERT_EQ(run.Run(options, 17), 0);
+    const int32_t s17 = run.SceneFrame(17);
+    ASSERT_EQ(s17, 1);
+    const uint32_t half = run.Pixel(s17 + 30, 400, 300);
+    EXPECT_TRUE(Near(half, Over(0, kNotice1, 128), 6)) << Hex(half);
+    EXPECT_EQ(run.Pixel(s17 + 62, 400, 300), kNotice1);
+    EXPECT_EQ(run.Pixel(s17 + 99, 400, 300), kNotice1);
+    EXPECT_EQ(run.Pixel(s17 + 135, 400, 300), kNotice2);
+    EXPECT_EQ(run.Pixel(s17 + 199, 400, 300), kNotice2);
+    // The second press: a 60-frame fade to black, then the change.
+    EXPECT_NEAR(run.RequestFrame("Change", 22), s17 + 200 + 62, 1);
+    std::vector<int> ids = SceneIds(*run.harness);
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 4), (std::vector<int>{17, 22, 1, 2}));
+    run.Keep(s17 + 99, "31-notice-1.png");
+    run.Keep(s17 + 199, "31-notice-2.png");
+}
+
+// TMPDIR pointing at a folder of the test's while it lives; folders made
+// meanwhile go there too, so make the game folder first.
+class TempFolderForRun {
+public:
+    TempFolderForRun() : m_Dir("tmp")
+    {
+        if (const char* old = std::getenv("TMPDIR"))
+            m_Old = old;
+        ::setenv("TMPDIR", m_Dir.Path().c_str(), 1);
+    }
+    ~TempFolderForRun()
+    {
+        if (m_Old)
+            ::setenv("TMPDIR", m_Old->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    TempFolderForRun(const TempFolderForRun&) = delete;
+    TempFolderForRun& operator=(const TempFolderForRun&) = delete;
+    const std::filesystem::path& Path() const { return m_Dir.Path(); }
+
+private:
+    TempDir m_Dir;
+    std::optional<std::string> m_Old;
+};
+
+std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder.
+std::vector<std::string> Names(const std::filesystem::path& path)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Without a movie device the movie scene returns at once; "temp" in the game
+// folder keeps its bytes and no temporary file stays behind.
+TEST(FrontEnd, MovieReturnsAtOnceAndLeavesNoTemporaryFile)
+{
+    const std::vector<uint8_t> movie = {'M', 'V', 0, 1, 2, 3, 0xFF};
+    const std::vector<uint8_t> temp = {'k', 'e', 'e', 'p'};
+    FrontEndRun run;
+    TempFolderForRun tmp;
+    ASSERT_TRUE(WriteHostFile(run.folder / "mv.dat", movie));
+    ASSERT_TRUE(WriteHostFile(run.folder / "temp", temp));
+    ASSERT_EQ(run.Run(Frames(10), 5), 0);
+    EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 5@1", "Return 5@1"}));
+    EXPECT_EQ(ReadHostFile(run.folder / "temp"), temp);
+    EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{});
+}
+
+// The scene's copy of the movie: a file of its own in the temporary folder
+// with the movie's bytes, gone with the scene; none without a movie.
+TEST(FrontEnd, MovieCopiesIntoAPrivateTemporaryFile)
+{
+    const std::vector<uint8_t> movie(200000, 0x5A);
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present);
+        GameFolder folder;
+        TempFolderForRun tmp;
+        if (present) {
+            ASSERT_TRUE(WriteHostFile(folder / "mv.dat", movie));
+        }
+        std::string path;
+        std::optional<std::vector<uint8_t>> copied;
+        TestSceneRegistration start(100, [&](TestScene& s) {
+            s.onInit = [&](TestScene& t) {
+                CMovieScene scene;
+                scene.SetOwner(&t.App());
+                scene.Init();
+                path = scene.GetTempPath();
+                if (!path.empty())
+                    copied = ReadHostFile(platform::ToHostPath(path));
+            };
+        });
+        CGameHarness harness(Frames(2));
+        ASSERT_EQ(RunGameHeadless(folder, harness, 100), 0);
+        EXPECT_EQ(path.empty(), !present);
+        if (present) {
+            ASSERT_TRUE(copied);
+            EXPECT_EQ(*copied, movie);
+            EXPECT_EQ(std::filesystem::path(platform::ToHostPath(path)).parent_path(), tmp.Path());
+        }
+        EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{});
     }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/pixel/CRuleMask.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Gdi.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/scenes/CMovieScene.h"
+#include "game/scenes/CTitleScene.h"
 #include "tests/game/scenes/FrontEndFixture.h"
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -500,6 +503,62 @@ TEST(FrontEnd, MovieCopiesIntoAPrivateTemporaryFile)
             EXPECT_EQ(std::filesystem::path(platform::ToHostPath(path)).parent_path(), tmp.Path());
         }
         EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{});
+    }
+}
+
+// A presentation that fails under the menu (the desktop's depth changed
+// under the back buffer): the darkened logo and footer are built again and
+// the menu looks as before. The menu runs inside a test scene that changes
+// the depth in frame 30 and hands the menu every call.
+TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
+{
+    FrontEndRun run;
+    std::unique_ptr<CTitleScene> menu;
+    std::vector<int32_t> lost;
+    const int32_t depth = platform::GetDesktopDepth();
+    TestSceneRegistration host(100, [&](TestScene& s) {
+        s.onInit = [&](TestScene& t) {
+            menu = std::make_unique<CTitleScene>();
+            menu->SetOwner(&t.App());
+            menu->Init();
+        };
+        s.onMove = [&](TestScene& t) {
+            if (t.App().GetHarness()->GetFrame() == 30)
+                platform::SetDesktopDepth(16);
+            menu->Move();
+        };
+        s.onDraw = [&](TestScene&) { menu->Draw(); };
+        s.onLost = [&](TestScene& t) {
+            lost.push_back(t.App().GetHarness()->GetFrame());
+            menu->Lost();
+        };
+        s.onRestore = [&](TestScene&) { menu->Restore(); };
+        s.onDestroy = [&](TestScene&) { menu.reset(); };
+    });
+    CHarnessOptions options = Frames(40);
+    options.screenshotAt = {CFrameRef{29, "", 0}, CFrameRef{40, "", 0}};
+    const int status = run.Run(options, 100);
+    platform::SetDesktopDepth(depth);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_GE(lost[0], 30);
+    EXPECT_LT(lost[0], 40);
+    struct Point {
+        const char* what;
+        int32_t x, y;
+        uint32_t colour;
+    };
+    const Point points[] = {
+        {"logo", kLogoX + 10, kLogoY + 10, Dimmed(kLogo)},
+        {"footer", 400, kFooterY + 10, Dimmed(kFooter)},
+        {"band", kBandX, kBandY, Darkened(kBand)},
+        {"load", kLoad.MiddleX(), kLoad.MiddleY(), kLoad.looks[0]},
+    };
+    // Frame 40 was drawn at 16 bits: colours within its steps.
+    for (const Point& p : points) {
+        const uint32_t before = run.Pixel(29, p.x, p.y), after = run.Pixel(40, p.x, p.y);
+        EXPECT_TRUE(Near(before, p.colour, 3)) << p.what << " " << Hex(before);
+        EXPECT_TRUE(Near(after, p.colour, 8)) << p.what << " " << Hex(after);
     }
 }
 

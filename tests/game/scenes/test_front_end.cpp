@@ -1,11 +1,16 @@
 #include "engine/pixel/CRuleMask.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Gdi.h"
+#include "engine/sound/CDirectSound.h"
+#include "engine/sound/CDirectSoundManager.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/scenes/CMovieScene.h"
 #include "game/scenes/CTitleScene.h"
 #include "tests/game/scenes/FrontEndFixture.h"
+#include "tests/sound/SoundTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -559,6 +564,67 @@ TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
         const uint32_t before = run.Pixel(29, p.x, p.y), after = run.Pixel(40, p.x, p.y);
         EXPECT_TRUE(Near(before, p.colour, 3)) << p.what << " " << Hex(before);
         EXPECT_TRUE(Near(after, p.colour, 8)) << p.what << " " << Hex(after);
+    }
+}
+
+// The menu's sounds on a real device under SDL's disk driver: the hover
+// sound when the pointer comes onto a button, the decide sound on a click.
+// Each folder holds one of the two sounds, so the output tells which played.
+// The menu runs inside a test scene, which waits in frame 38 (after the
+// press, before the click calls the load screen) until the device has called
+// back 20 more times.
+TEST(FrontEnd, MenuButtonsSound)
+{
+    struct Case {
+        const char* name;
+        const char* missing; // the sound left out of the folder
+        bool click;
+        bool loud;
+    };
+    const Case cases[] = {
+        {"hover on entering", "se\\se_234.ogg", false, true},
+        {"decide on a click", "se\\se_233.ogg", true, true},
+        {"no decide without a click", "se\\se_233.ogg", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrontEndRun run;
+        std::string missing = c.missing;
+        std::replace(missing.begin(), missing.end(), '\\', '/');
+        std::filesystem::remove(run.folder / missing);
+        AudioDriver disk("disk", (run.folder / "audio.raw").string());
+        std::unique_ptr<CTitleScene> menu;
+        bool called = false;
+        TestSceneRegistration host(100, [&](TestScene& s) {
+            s.onInit = [&](TestScene& t) {
+                menu = std::make_unique<CTitleScene>();
+                menu->SetOwner(&t.App());
+                menu->Init();
+            };
+            s.onMove = [&](TestScene& t) {
+                menu->Move();
+                if (t.App().GetHarness()->GetFrame() != 38)
+                    return;
+                CDirectSound* device = CDirectSoundManager::GetInstance().Find(t.App().GetHWnd());
+                ASSERT_TRUE(device && device->GetDirectSound());
+                const auto calls = [&] { return device->GetDirectSound()->GetCallbackClock().calls; };
+                const uint64_t until = calls() + 20;
+                called = WaitFor([&] { return calls() >= until; });
+            };
+            s.onDraw = [&](TestScene&) { menu->Draw(); };
+            s.onDestroy = [&](TestScene&) { menu.reset(); };
+        });
+        std::vector<CInputEvent> input = {
+            MoveAt(CFrameRef{1, "", 0}, 0, 0), MoveAt(CFrameRef{30, "", 0}, kLoad.MiddleX(), kLoad.MiddleY())};
+        if (c.click) {
+            for (const bool down : {true, false})
+                input.push_back(ButtonAt(down ? 35 : 36, VK_LBUTTON, down, kLoad.MiddleX(), kLoad.MiddleY()));
+        }
+        ASSERT_EQ(run.Run(Frames(39, input), 100), 0);
+        EXPECT_TRUE(called) << "the device stopped calling back";
+        const std::vector<int16_t> out = disk.ReadSamples();
+        const bool loud = std::any_of(out.begin(), out.end(), [](int16_t v) { return v > 1000 || v < -1000; });
+        EXPECT_EQ(loud, c.loud) << out.size() << " samples";
     }
 }
 

@@ -163,14 +163,20 @@ struct FrontEndRun {
         }
         return shot->IsCreated() ? shot->GetPixel(x, y) & 0xFFFFFF : 0xFFFFFFFFu;
     }
-    // A frame's screenshot kept for a person to look at.
+    // A frame's screenshot kept for a person to look at, in the folder the
+    // test binary names (VELKARO_SCREENSHOT_DIR); nothing without one.
     void Keep(int32_t frame, const std::string& name) const
     {
+#ifndef VELKARO_SCREENSHOT_DIR
+        (void)frame;
+        (void)name;
+#else
         const std::filesystem::path dir = VELKARO_SCREENSHOT_DIR;
         std::filesystem::create_directories(dir);
         std::error_code error;
         std::filesystem::copy_file(
             folder / "shots" / ShotName(frame), dir / name, std::filesystem::copy_options::overwrite_existing, error);
+#endif
     }
 
     static std::string ShotName(int32_t frame)

@@ -123,24 +123,37 @@ void RecomposeFloor(benchmark::State& state, int bpp)
     }
 }
 
-// Long enough never to end while measured; restarted if it does.
-constexpr int32_t kLongTransition = 1 << 20;
+// Measured around the middle, as its floor blends at 512: a weight near 0
+// or 1024 may take a cheaper path. Started at 512, restarted there past 640.
+constexpr int32_t kTransitionFrames = 2048;
+constexpr int32_t kMidProgress = 512;
+constexpr int32_t kLastProgress = 640;
+
+void StartMidway(CAdvPictureLayer& layer)
+{
+    layer.Commit(1, kTransitionFrames);
+    while (layer.IsTransitioning() && layer.GetTransition().GetProgress() < kMidProgress)
+        layer.Update();
+}
 
 void TransitionFrame(benchmark::State& state, int bpp)
 {
     Stage stage(bpp);
-    stage.layer.Commit(1, kLongTransition);
+    StartMidway(stage.layer);
     const RECT whole{0, 0, kW, kH};
+    int64_t progress = 0;
     for (auto _ : state) {
-        if (!stage.layer.IsTransitioning()) {
+        if (!stage.layer.IsTransitioning() || stage.layer.GetTransition().GetProgress() > kLastProgress) {
             state.PauseTiming();
-            stage.layer.Commit(1, kLongTransition);
+            StartMidway(stage.layer);
             state.ResumeTiming();
         }
+        progress += stage.layer.GetTransition().GetProgress();
         stage.layer.Update();
         stage.layer.Draw(&stage.back, whole);
         benchmark::ClobberMemory();
     }
+    state.counters["progress"] = state.iterations() ? double(progress) / double(state.iterations()) : 0.0;
 }
 
 void TransitionFloor(benchmark::State& state, int bpp)
@@ -256,8 +269,9 @@ void OverlayStepFloor(benchmark::State& state, int bpp)
 // next two of the ten frames each time, at offsets that change every frame
 // (e - 800 and e), as the step draws them. Against the floor, which blits
 // one frame only, it shows what walking ten frames (24 MB at 32 bits)
-// costs.
-void OverlayStepSameDraws(benchmark::State& state, int bpp)
+// costs. Without the walk (the same pair every frame, still at changing
+// offsets) it shows the two clipped halves' own cost.
+void OverlayStepSameDraws(benchmark::State& state, int bpp, bool walk)
 {
     OverlayFolder folder;
     Depth depth(bpp);
@@ -271,7 +285,8 @@ void OverlayStepSameDraws(benchmark::State& state, int bpp)
     int d = 0;
     for (auto _ : state) {
         const int e = static_cast<int>(rng() % kW);
-        d = (d + 1) % 10;
+        if (walk)
+            d = (d + 1) % 10;
         back.Draw(&picture, 0, 0, 256);
         back.Draw(overlay.GetFrame(d).GetSurface(), e - kW, 0, 256);
         back.Draw(overlay.GetFrame((d + 1) % 10).GetSurface(), e, 0, 256);
@@ -306,9 +321,11 @@ BENCHMARK_CAPTURE(TransitionFrame, crossfade16, 16)->Unit(benchmark::kMicrosecon
 BENCHMARK_CAPTURE(TransitionFloor, blt_transition16, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStep, step32, 32)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStepFloor, copy_and_alpha32, 32)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_pair32, 32)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_pair32, 32, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_same_pair32, 32, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStep, step16, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStepFloor, copy_and_alpha16, 16)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_pair16, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_pair16, 16, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OverlayStepSameDraws, copy_and_same_pair16, 16, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OverlayStart, start32, 32)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OverlayStart, start16, 16)->Unit(benchmark::kMillisecond);

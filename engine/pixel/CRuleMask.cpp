@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 CRuleMask TransitionRuleMask;
 CRuleMask BlitRuleMask;
@@ -22,6 +23,14 @@ void CRuleMask::Clear()
 void CRuleMask::SetSoftness(int softness)
 {
     m_Softness = static_cast<uint8_t>(std::clamp(softness, 0, 255));
+}
+
+void CRuleMask::SwapMap(CRuleMask& other) noexcept
+{
+    std::swap(m_Map, other.m_Map);
+    std::swap(m_Width, other.m_Width);
+    std::swap(m_Height, other.m_Height);
+    std::swap(m_Stride, other.m_Stride);
 }
 
 void CRuleMask::GetSize(int* width, int* height) const

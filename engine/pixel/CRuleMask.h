@@ -39,6 +39,9 @@ public:
     // map from it as CreateFromSurface does. False, with the mask empty, when
     // the file cannot be read or decoded.
     bool LoadFromFile(const std::string& path, int width, int height);
+    // Exchanges the maps (levels, size, stride) of the two masks; each keeps
+    // its own softness.
+    void SwapMap(CRuleMask& other) noexcept;
 
     // The converters: fill width x height levels from locked pixels of
     // pictureWidth x pictureHeight.

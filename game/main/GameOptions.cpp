@@ -24,6 +24,8 @@ const char kProgramUsage[] =
     "  --answer yes|no          answer every message box so\n"
     "  --date \"Y-M-D h:m:s\"     the local date and time for the whole run\n"
     "  --start-scene ID         start at scene ID instead of 1\n"
+    "  --scene-script NAME,...  (tests; with --start-scene 21) the story plays these scene scripts alone, in order,\n"
+    "                           then closes; frames may then be named @NAME:L<line>+<frames>\n"
     "Counts are 1 to 2147483647; the summary of the run goes to standard output as JSON.\n";
 
 namespace {
@@ -109,7 +111,7 @@ bool ParseProgramOptions(int argc, const char* const* argv, CProgramOptions& out
         }
         const bool known = word == "--data" || word == "--frames" || word == "--screenshot-every" ||
             word == "--screenshot-at" || word == "--screenshot-dir" || word == "--input" || word == "--answer" ||
-            word == "--date" || word == "--start-scene";
+            word == "--date" || word == "--start-scene" || word == "--scene-script";
         if (!known) {
             error = "unknown option " + std::string(word);
             return false;
@@ -134,6 +136,21 @@ bool ParseProgramOptions(int argc, const char* const* argv, CProgramOptions& out
         } else if (word == "--screenshot-every") {
             if (!count(out.harness.screenshotEvery))
                 return false;
+        } else if (word == "--scene-script") {
+            out.sceneScripts.clear();
+            size_t at = 0;
+            for (;;) {
+                const size_t comma = value.find(',', at);
+                const std::string name = value.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                if (name.empty()) {
+                    error = "--scene-script takes script names separated by commas, not \"" + value + "\"";
+                    return false;
+                }
+                out.sceneScripts.push_back(platform::FromHostArgument(name));
+                if (comma == std::string::npos)
+                    break;
+                at = comma + 1;
+            }
         } else if (word == "--start-scene") {
             if (!count(out.run.startScene))
                 return false;

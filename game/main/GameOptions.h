@@ -4,11 +4,15 @@
 #include "game/app/HarnessTypes.h"
 
 #include <string>
+#include <vector>
 
 // What the command line asks for.
 struct CProgramOptions {
     CGameRunOptions run;
     CHarnessOptions harness;
+    // --scene-script: engine paths of scene scripts that the story (with
+    // --start-scene 21) plays alone, in order; empty: the normal story.
+    std::vector<std::string> sceneScripts;
 };
 
 // The program's options, each a word starting with "--" and its value when

@@ -124,18 +124,26 @@ bool ParseFrameRef(std::string_view text, bool forInput, CFrameRef& out, std::st
         out.frame = *n;
         return true;
     }
-    const size_t plus = text.find('+');
-    std::optional<int32_t> scene, offset;
-    if (text.size() > 2 && text[1] == 'S' && plus != std::string_view::npos) {
-        scene = ParseCount(text.substr(2, plus - 2));
+    const size_t plus = text.rfind('+');
+    std::optional<int32_t> scene, line, offset;
+    std::string_view script;
+    if (plus != std::string_view::npos) {
         offset = ParseWhole(text.substr(plus + 1), forInput ? 1 : 0, INT32_MAX);
+        const std::string_view name = text.substr(1, plus - 1);
+        const size_t colon = name.rfind(":L");
+        if (colon != std::string_view::npos && colon > 0) {
+            script = name.substr(0, colon);
+            line = ParseCount(name.substr(colon + 2));
+        } else if (name.size() > 1 && name[0] == 'S') {
+            scene = ParseCount(name.substr(1));
+        }
     }
-    if (!scene || !offset) {
-        error = "\"" + std::string(text) + "\" is no frame: a named frame is @S<scene>+<frames>, frames " +
-            (forInput ? "1" : "0") + " or more";
+    if ((!scene && !line) || !offset) {
+        error = "\"" + std::string(text) + "\" is no frame: a named frame is @S<scene>+<frames> or " +
+            "@<script>:L<line>+<frames>, frames " + (forInput ? "1" : "0") + " or more";
         return false;
     }
-    out.marker = "S" + std::to_string(*scene);
+    out.marker = line ? std::string(script) + ":L" + std::to_string(*line) : "S" + std::to_string(*scene);
     out.offset = *offset;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "game/app/GameRun.h"
 #include "game/main/GameOptions.h"
 #include "game/scenes/CGameBuilder.h"
+#include "game/story/CAdvScene.h"
 
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velkaro: %s\n%s", error.c_str(), kProgramUsage);
         return kExitUsage;
     }
+    CAdvScene::SetSceneScripts(options.sceneScripts);
     CGameHarness harness(options.harness);
     CGameBuilder builder;
     const int status = RunGame(options.run, builder, harness);

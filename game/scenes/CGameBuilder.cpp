@@ -1,7 +1,7 @@
 #include "game/scenes/CGameBuilder.h"
 
 #include "game/scenes/CSceneFactory.h"
-#include "game/scenes/CStoryStandInScene.h"
+#include "game/story/CAdvScene.h"
 #include "game/ui/CBandImage.h"
 #include "game/ui/CConfirmDialog.h"
 
@@ -14,7 +14,7 @@ ISceneFactory* CGameBuilder::CreateSceneFactory(CGameApp& app)
 
 IStoryScene* CGameBuilder::CreateStoryScene(CGameApp&)
 {
-    return new (std::nothrow) CStoryStandInScene;
+    return new (std::nothrow) CAdvScene;
 }
 
 IBandImage* CGameBuilder::CreateBandImage(CGameApp&)

@@ -2,9 +2,8 @@
 
 #include "game/app/IGameBuilder.h"
 
-// The game's own parts: its scene factory, the menus' band image and the
-// confirmation dialog, and until the story screen is in, a stand-in for the
-// story scene (it does nothing).
+// The game's own parts: its scene factory, the story scene, the menus' band
+// image and the confirmation dialog.
 class CGameBuilder : public IGameBuilder {
 public:
     ISceneFactory* CreateSceneFactory(CGameApp& app) override;

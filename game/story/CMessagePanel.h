@@ -48,8 +48,8 @@ public:
     void Clear();
     // The last text given to SetMessage.
     std::string GetMessage() const { return m_Message; }
-    // Frames between glyph starts and frames of each glyph's fade, for the
-    // next SetMessage.
+    // Frames between glyph starts and frames of each glyph's fade, from the
+    // next Begin.
     void SetTextSpeed(int32_t delay, int32_t parameter);
     void GetTextSpeed(int32_t& delay, int32_t& parameter) const;
     bool IsTextActive() const { return m_Text.IsActive(); }

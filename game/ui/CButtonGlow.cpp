@@ -75,6 +75,11 @@ void CButtonGlow::Move(CButtonSprite& button)
         return;
     int32_t x = 0, y = 0;
     button.GetPosition(x, y);
+    int32_t atX = 0, atY = 0;
+    m_Overlay.GetPosition(atX, atY);
+    // A button shown in place (every look change) keeps the work pictures.
+    if (x == atX && y == atY && m_Overlay.HasBuffers())
+        return;
     m_Overlay.SetPosition(x, y);
     m_Overlay.CreateBuffers(0, 0);
 }

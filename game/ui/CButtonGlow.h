@@ -27,9 +27,12 @@ public:
     bool StepOff(CButtonSprite& button);
     bool StepOn(CButtonSprite& button);
     // After a state's look is shown: the overlay is released, the glow ends.
+    // The buttons end it at a Load too, but not at a Release: a button
+    // released while glowing keeps IsGlowing until its next Load, with an
+    // overlay that draws nothing.
     void End();
     // While the glow runs the overlay follows the button: Move to its
-    // position, with new work pictures; Fade to its alpha.
+    // position, with new work pictures when it moved; Fade to its alpha.
     void Move(CButtonSprite& button);
     void Fade(CButtonSprite& button);
 

@@ -39,10 +39,11 @@ public:
     virtual void Unlink();
     virtual bool IsLinked();
 
-    virtual int32_t GetProgress() { return m_Progress; }
-    virtual CImageSprite* GetLinkedSprite() { return m_Linked; }
+    // For looking inside (tests, tools).
+    int32_t GetProgress() const { return m_Progress; }
+    CImageSprite* GetLinkedSprite() const { return m_Linked; }
     // Both work pictures are created.
-    virtual bool HasBuffers();
+    bool HasBuffers();
 
 private:
     CSurface m_From;

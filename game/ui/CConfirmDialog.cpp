@@ -250,10 +250,10 @@ void CConfirmDialog::_StartWipe(int32_t state, int32_t progress)
     m_State = state;
     m_Progress = progress;
     // The mask is global: a rule picture that does not load must not empty
-    // it, so it is tried on a spare mask first.
+    // it, so it is loaded into a spare mask and handed over only when whole.
     CRuleMask spare;
     if (spare.LoadFromFile(kRulePicture, 0, 0))
-        BlitRuleMask.LoadFromFile(kRulePicture, 0, 0);
+        BlitRuleMask.SwapMap(spare);
     BlitRuleMask.SetSoftness(kWipeSoftness);
     _ComposePanel();
     // Drawn before the first step, the panel shows as far as the wipe is.

@@ -25,9 +25,10 @@ public:
     virtual void Unlink();
     virtual bool IsLinked();
 
-    virtual int32_t GetProgress() { return m_Progress; }
-    virtual CImageSprite* GetLinkedSprite() { return m_Linked; }
-    virtual bool HasBuffers();
+    // For looking inside (tests, tools).
+    int32_t GetProgress() const { return m_Progress; }
+    CImageSprite* GetLinkedSprite() const { return m_Linked; }
+    bool HasBuffers();
 
 private:
     CSurface m_From;

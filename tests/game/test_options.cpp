@@ -42,6 +42,12 @@ TEST(ProgramOptions, BadValuesAreRefused)
         {{"--screenshot-at", "@S7+-1"}, "--screenshot-at"},
         {{"--screenshot-at", "@X7+1"}, "--screenshot-at"},
         {{"--screenshot-at", "5,"}, "--screenshot-at"},
+        {{"--screenshot-at", "@sc\\a.txt:L+5"}, "--screenshot-at"},
+        {{"--screenshot-at", "@:L3+5"}, "--screenshot-at"},
+        {{"--screenshot-at", "@a:L0+5"}, "--screenshot-at"},
+        {{"--scene-script", "sc\\a.txt,,sc\\b.txt"}, "--scene-script"},
+        {{"--scene-script", ""}, "--scene-script"},
+        {{"--scene-script"}, "--scene-script"},
         {{"--answer", "maybe"}, "--answer"},
         {{"--answer", "YES"}, "--answer"},
         {{"--date", "2024-02-30 10:00:00"}, "--date"},
@@ -63,6 +69,22 @@ TEST(ProgramOptions, BadValuesAreRefused)
         EXPECT_FALSE(Parse(c.words, options, error)) << line;
         EXPECT_NE(error.find(c.named), std::string::npos) << line << ": " << error;
     }
+}
+
+// Scene scripts by name, in order, in engine form; frames named by a
+// script's source line.
+TEST(ProgramOptions, SceneScriptsAndTheirNamedFrames)
+{
+    CProgramOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--scene-script", "sc/a.txt,sc\\b.txt", "--screenshot-at", "@sc\\a.txt:L12+5,@S21+0"}, o, error))
+        << error;
+    EXPECT_EQ(o.sceneScripts, (std::vector<std::string>{"sc\\a.txt", "sc\\b.txt"}));
+    ASSERT_EQ(o.harness.screenshotAt.size(), 2u);
+    EXPECT_EQ(o.harness.screenshotAt[0].marker, "sc\\a.txt:L12");
+    EXPECT_EQ(o.harness.screenshotAt[0].offset, 5);
+    EXPECT_EQ(o.harness.screenshotAt[1].marker, "S21");
+    EXPECT_EQ(o.harness.screenshotAt[1].offset, 0);
 }
 
 // Our options are taken out; every other word stays, in order, for the

@@ -138,6 +138,48 @@ TEST_F(Rule, MaskFromSurface)
     EXPECT_EQ(picture.locks, picture.unlocks);
 }
 
+// SwapMap exchanges levels, size and stride, an empty map included; the
+// softness stays with each mask.
+TEST_F(Rule, MaskSwapMap)
+{
+    std::mt19937 rng(5);
+    TestSurface picture = RandomPicture(10, 6, rng);
+    CRuleMask full, empty;
+    ASSERT_TRUE(full.CreateFromSurface(&picture, 0, 0));
+    full.SetSoftness(40);
+    empty.SetSoftness(7);
+    const uint8_t* map = full.GetMap();
+
+    empty.SwapMap(full);
+    int w = -1, h = -1;
+    full.GetSize(&w, &h);
+    EXPECT_EQ(full.GetMap(), nullptr);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(full.GetStride(), 0);
+    EXPECT_EQ(full.GetSoftness(), 40);
+    empty.GetSize(&w, &h);
+    EXPECT_EQ(empty.GetMap(), map);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 6);
+    EXPECT_EQ(empty.GetStride(), 12);
+    EXPECT_EQ(empty.GetSoftness(), 7);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(LevelAt(empty, x, y), picture.Pixel(x, y)[0]) << x << ", " << y;
+
+    CRuleMask other;
+    ASSERT_TRUE(other.CreateFromSurface(&picture, 3, 2));
+    other.SwapMap(empty);
+    other.GetSize(&w, &h);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(other.GetMap(), map);
+    empty.GetSize(&w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(empty.GetStride(), 4);
+}
+
 TEST_F(Rule, MaskLevelsPerDepth)
 {
     // 16-bit levels are the 5-bit blue times 8; 24 and 32 bits take byte 0.

@@ -10,7 +10,9 @@ class IStageSprite : public ISprite {
 public:
     virtual void SetPosition(int32_t x, int32_t y) = 0;
     virtual void SetAlpha(int32_t alpha) = 0;
-    // 0, 0 when there is nothing to draw.
+    // The size the layer places the sprite by (characters are centred on
+    // its width). An image's is its surface's, 0, 0 without one; the loop
+    // overlay's is fixed at 800 x 600, also while stopped.
     virtual void GetSize(int32_t& width, int32_t& height) = 0;
 };
 

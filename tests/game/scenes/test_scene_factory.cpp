@@ -120,15 +120,14 @@ TEST(SceneFactory, EachIdToItsSceneOrNone)
     });
 }
 
-// Until the story screen is in, the application gets its stand-in: a story
-// scene without sound control. The band is the game's, empty until a screen
-// loads it.
-TEST(GameBuilder, GivesTheStoryStandInAndTheBand)
+// The application gets the story scene with its parts built (its sound
+// control is there), and the game's band, empty until a screen loads it.
+TEST(GameBuilder, GivesTheStoryAndTheBand)
 {
     InGame([](CGameApp& app) {
         ASSERT_NE(app.GetAdvScene(), nullptr);
         EXPECT_EQ(app.GetAdvScene()->GetOwner(), &app);
-        EXPECT_EQ(app.GetAdvScene()->GetSoundControl(), nullptr);
+        EXPECT_NE(app.GetAdvScene()->GetSoundControl(), nullptr);
         IBandImage* band = app.GetBandImage();
         ASSERT_NE(band, nullptr);
         EXPECT_NE(dynamic_cast<CBandImage*>(band), nullptr);

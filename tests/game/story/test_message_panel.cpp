@@ -5,6 +5,7 @@
 #include "tests/game/story/StoryPartsTest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,6 +60,38 @@ RECT GlyphCore(CMessageText& text, int32_t k)
     return RECT{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
 }
 
+// When each glyph of line 0 begins to show and when it stands whole, in
+// frames from a Begin just made (frame 0: drawn before any update), over a
+// number of frames; -1 where a glyph never shows. growing is false when a
+// glyph never shows or reaches its final ink before it stands.
+struct GlyphTimes {
+    std::vector<int32_t> starts, stands;
+    bool growing = true;
+};
+
+GlyphTimes WatchGlyphs(Parts& p, int32_t glyphs, int32_t frames)
+{
+    std::vector<std::vector<int32_t>> ink(glyphs);
+    for (int32_t f = 0; f <= frames; ++f) {
+        if (f > 0)
+            p.Frame();
+        else
+            p.Draw();
+        for (int32_t k = 0; k < glyphs; ++k)
+            ink[k].push_back(Ink(p, GlyphCore(p.panel.GetText(), k)));
+    }
+    GlyphTimes times;
+    for (const std::vector<int32_t>& glyph : ink) {
+        const int32_t final = glyph.back();
+        const auto first = std::find_if(glyph.begin(), glyph.end(), [](int32_t v) { return v > 0; });
+        const auto stands = std::find(glyph.begin(), glyph.end(), final);
+        times.growing = times.growing && final > 0 && std::all_of(first, stands, [&](int32_t v) { return v < final; });
+        times.starts.push_back(first == glyph.end() ? -1 : int32_t(first - glyph.begin()));
+        times.stands.push_back(final > 0 ? int32_t(stands - glyph.begin()) : -1);
+    }
+    return times;
+}
+
 class MessagePanel : public StoryPartsTest {};
 
 // The name comes at once, white; glyph k starts k frames after the first
@@ -84,28 +117,13 @@ TEST_F(MessagePanel, NameAtOnceTextGlyphByGlyph)
         EXPECT_GT(Whitish(p, name, false), 20);
         EXPECT_TRUE(p.panel.IsTextAppearing());
 
-        // Each glyph's ink in frame f (f = 0: drawn right after Begin), until
-        // the text stands.
-        constexpr int32_t kGlyphs = 5, kFrames = 14;
-        std::vector<std::vector<int32_t>> ink(kGlyphs);
-        for (int32_t f = 0; f <= kFrames; ++f) {
-            if (f > 0)
-                p.Frame();
-            for (int32_t k = 0; k < kGlyphs; ++k)
-                ink[k].push_back(Ink(p, GlyphCore(p.panel.GetText(), k)));
-        }
+        // Glyph k starts in frame k; the frame it started in is the first
+        // of its fade's five.
+        const GlyphTimes times = WatchGlyphs(p, 5, 14);
         EXPECT_FALSE(p.panel.IsTextAnimating());
-        for (int32_t k = 0; k < kGlyphs; ++k) {
-            const int32_t final = ink[k].back();
-            ASSERT_GT(final, 0) << "glyph " << k;
-            const auto first = std::find_if(ink[k].begin(), ink[k].end(), [](int32_t v) { return v > 0; });
-            const auto stands = std::find(ink[k].begin(), ink[k].end(), final);
-            EXPECT_EQ(first - ink[k].begin(), k) << "glyph " << k << " starts in frame " << k;
-            // The frame it started in is the first of its fade's five.
-            EXPECT_EQ(stands - ink[k].begin(), k + 4) << "glyph " << k;
-            for (auto v = first; v < stands; ++v)
-                EXPECT_LT(*v, final) << "glyph " << k;
-        }
+        EXPECT_EQ(times.starts, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(times.stands, (std::vector<int32_t>{4, 5, 6, 7, 8}));
+        EXPECT_TRUE(times.growing);
     });
 }
 
@@ -206,6 +224,14 @@ TEST_F(MessagePanel, ShowAllHideAndClear)
         p.panel.GetTextSpeed(delay, param);
         EXPECT_EQ(delay, 2);
         EXPECT_EQ(param, 3);
+        // The next message appears at that speed: a glyph every 2 frames,
+        // each in 3.
+        p.panel.SetMessage(kName, kFive);
+        p.panel.Begin();
+        const GlyphTimes times = WatchGlyphs(p, 5, 14);
+        EXPECT_EQ(times.starts, (std::vector<int32_t>{0, 2, 4, 6, 8}));
+        EXPECT_EQ(times.stands, (std::vector<int32_t>{2, 4, 6, 8, 10}));
+        EXPECT_TRUE(times.growing);
     });
 }
 
@@ -351,6 +377,11 @@ TEST_F(Backlog, PlayVoice)
         p.backlog.Open(0);
         p.backlog.PlayShownVoice();
         EXPECT_EQ(sound.GetChannel(CBacklog::kVoiceChannel)->GetVolumeLevel(), 490);
+        // Once: the 1 s voice ends and does not play again.
+        CSoundChannel& voice = *sound.GetChannel(CBacklog::kVoiceChannel);
+        EXPECT_TRUE(WaitFor([&] { return !voice.IsPlaying(); })) << "the voice never ended";
+        EXPECT_FALSE(WaitFor([&] { return voice.IsPlaying(); }, std::chrono::milliseconds(300)))
+            << "the voice played again";
 
         // Without a sound control, or an owner, nothing is played.
         sound.Release(CBacklog::kVoiceChannel);

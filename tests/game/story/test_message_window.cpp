@@ -1,9 +1,12 @@
 #include "engine/graphics/CButtonSprite.h"
+#include "engine/graphics/CCrossFade.h"
+#include "engine/graphics/CSurface.h"
 #include "tests/game/story/StoryPartsTest.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace story_parts;
@@ -15,6 +18,9 @@ constexpr POINT kAway{100, 100};
 constexpr POINT kOnFrame{60, 560};
 
 using Calls = std::vector<std::string>;
+
+// The screen before and after a fade, and their mean.
+constexpr uint32_t kBefore = 0x20A060, kAfter = 0xE04080, kHalfWay = 0x807070;
 
 // Each channel within the blend kernels' rounding of the other's.
 bool Near(uint32_t a, uint32_t b)
@@ -70,24 +76,36 @@ TEST_F(MessageWindow, HideAndShow)
         EXPECT_EQ(p.Pixel(kOnFrame.x, kOnFrame.y), kGround);
         EXPECT_EQ(p.Pixel(ButtonMiddle(6).x, ButtonMiddle(6).y), kGround);
 
+        // The system sounds are short: whether the press played one is
+        // asked in the press's own frame, before the release and the
+        // button's frames run.
         const auto clickOn = [&](int32_t b) {
             StopSystemSounds(p);
             p.MoveTo(ButtonMiddle(b));
             p.Frame();
-            p.Click();
+            const bool hover = Playing(p, CGameApp::kHoverSoundChannel);
+            p.Press();
+            p.Frame();
+            const bool decide = Playing(p, CGameApp::kDecideSoundChannel);
+            p.Release();
+            p.Frame();
             p.Frames(8);
+            return std::pair{hover, decide};
         };
-        clickOn(6);
+        const auto [hiddenHover, hiddenDecide] = clickOn(6);
         EXPECT_EQ(log.calls, Calls{});
+        EXPECT_FALSE(hiddenHover);
+        EXPECT_FALSE(hiddenDecide);
         EXPECT_FALSE(Playing(p, CGameApp::kDecideSoundChannel));
         EXPECT_FALSE(Playing(p, CGameApp::kHoverSoundChannel));
         EXPECT_EQ(p.window.GetButtonState(6), 0);
 
         Rest(p);
         p.window.Show();
-        clickOn(6);
+        const auto [shownHover, shownDecide] = clickOn(6);
         EXPECT_EQ(log.calls, Calls{"Hide"});
-        EXPECT_TRUE(Playing(p, CGameApp::kDecideSoundChannel));
+        EXPECT_TRUE(shownHover);
+        EXPECT_TRUE(shownDecide);
 
         // The hit test asks the picture's alpha: the clear rim is no hit.
         Rest(p);
@@ -130,12 +148,18 @@ TEST_F(MessageWindow, ButtonReports)
         {6, true, {}, {"Hide"}},
         {0, true, {}, {"Config"}},
     };
-    bool fading = false;
+    bool fading = false, fadingAgain = false;
     int32_t fadeFrames = 0;
+    uint32_t halfWay = 0;
     Run([&](Parts& p) {
         WindowLog log;
         p.window.SetListener(&log);
         p.window.Show();
+        // The screen before the settings are called; the parts draw on a
+        // picture of their own, so it stays as it is until the fade starts.
+        CCrossFade& fader = p.app.GetFader();
+        ASSERT_FALSE(fader.IsActive());
+        fader.GetDrawSurface()->FillAll(Parts::Ref(kBefore));
         for (const Case& c : cases) {
             const std::string name = "button " + std::to_string(c.button);
             Rest(p);
@@ -170,11 +194,19 @@ TEST_F(MessageWindow, ButtonReports)
             EXPECT_EQ(log.calls, expected) << name;
             EXPECT_EQ(p.window.GetButtonState(c.button), 1) << name;
         }
-        // A fade of 20 frames.
-        CCrossFade& fader = p.app.GetFader();
+        // A cross-fade of 20 frames to the settings screen: half-way, each
+        // pixel is the mean of the two screens.
         fading = fader.IsActive();
+        if (fading)
+            fader.GetDrawSurface()->FillAll(Parts::Ref(kAfter));
+        CSurface mixed;
+        mixed.Create(800, 600, 32, false);
         for (int32_t f = 0; f < 100 && fader.IsActive(); ++f) {
             fader.Step();
+            if (f + 1 == 10) {
+                fader.RenderTo(&mixed);
+                halfWay = mixed.GetPixel(400, 300) & 0xFFFFFF;
+            }
             fader.Render();
             fadeFrames = f + 1;
         }
@@ -187,13 +219,62 @@ TEST_F(MessageWindow, ButtonReports)
         p.Click();
         p.Frames(6);
         EXPECT_EQ(p.window.GetButtonState(0), 1);
+        fadingAgain = fader.IsActive();
     });
     EXPECT_TRUE(fading) << "no cross-fade after the settings button";
     EXPECT_EQ(fadeFrames, 20);
+    EXPECT_TRUE(Near(halfWay, kHalfWay)) << std::hex << halfWay;
+    EXPECT_TRUE(fadingAgain) << "no cross-fade after the settings button without a listener";
     int32_t calls = 0;
     for (const CGameHarness::RequestRecord& r : harness.GetRequests())
         calls += r.request == "CallKeep" && r.id == 16;
     EXPECT_EQ(calls, 2);
+}
+
+// Without an owner the window still shows, steps and reports its buttons;
+// the sounds, the settings screen and its fade are skipped.
+TEST_F(MessageWindow, NoOwner)
+{
+    bool fading = true;
+    Run([&](Parts& p) {
+        CMessageWindow alone(nullptr);
+        WindowLog log;
+        alone.SetListener(&log);
+        alone.Show();
+        CSurface target;
+        target.Create(800, 600, 32, false);
+        const auto frames = [&](int32_t n) {
+            for (int32_t i = 0; i < n; ++i) {
+                alone.Update();
+                target.FillAll(Parts::Ref(kGround));
+                alone.Draw(&target, RECT{0, 0, 800, 600});
+            }
+        };
+        frames(3);
+        EXPECT_EQ(target.GetPixel(kOnFrame.x, kOnFrame.y) & 0xFFFFFF, kFrameColour);
+
+        // Hover, press and the click of the settings button, by hand.
+        CButtonSprite* settings = alone.GetButton(0);
+        const POINT at = ButtonMiddle(0);
+        settings->MouseEvent(at.x, at.y, false);
+        frames(1);
+        settings->MouseEvent(at.x, at.y, true);
+        frames(1);
+        EXPECT_EQ(settings->GetState(), 2);
+        for (int32_t i = 0; i < 10; ++i) {
+            settings->MouseEvent(at.x, at.y, false);
+            frames(1);
+        }
+        EXPECT_EQ(log.calls, Calls{"Config"});
+        EXPECT_EQ(settings->GetState(), 1);
+        alone.Hide();
+        frames(2);
+        EXPECT_EQ(target.GetPixel(kOnFrame.x, kOnFrame.y) & 0xFFFFFF, kGround);
+        fading = p.app.GetFader().IsActive();
+    });
+    EXPECT_FALSE(fading);
+    for (const CGameHarness::RequestRecord& r : harness.GetRequests())
+        EXPECT_NE(r.request, "CallKeep");
 }
 
 // A state is set silently unless the button is already in its group: off (0,

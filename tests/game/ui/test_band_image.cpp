@@ -110,7 +110,8 @@ TEST_F(BandImage, PanelsByThirdsAtTheLeftEdge)
 }
 
 // Ticks every 4 updates; each fade 30 ticks, each panel still for one tick
-// between fades; the cycle of four fades is 480 updates.
+// between fades; the cycle of four fades is 480 updates. Each tick, and
+// only a tick, marks the whole band.
 TEST_F(BandImage, CycleOfFourFades)
 {
     folder.AddFlatPicture(kPicture, 30, 2, 0x808080);
@@ -119,7 +120,19 @@ TEST_F(BandImage, CycleOfFourFades)
     std::map<int32_t, int32_t> changes; // update -> the phase it left
     int32_t phase = band.GetPhase();
     for (int32_t update = 1; update <= 490; ++update) {
+        band.Draw(nullptr, RECT{0, 0, 0, 0});
         band.Update();
+        if (update % 4 == 0) {
+            ASSERT_EQ(band.GetDirtyRectCount(), 1) << update;
+            RECT dirty{};
+            band.GetDirtyRect(dirty, 0);
+            EXPECT_EQ(dirty.left, 0);
+            EXPECT_EQ(dirty.top, 0);
+            EXPECT_EQ(dirty.right, 30);
+            EXPECT_EQ(dirty.bottom, 2);
+        } else {
+            ASSERT_EQ(band.GetDirtyRectCount(), 0) << update;
+        }
         if (band.GetPhase() % 2 == 1 && update % 4 == 0) {
             const int32_t step = band.GetFadeStep();
             EXPECT_EQ(band.GetProgress(), 1024 * step / 30) << update;
@@ -132,8 +145,8 @@ TEST_F(BandImage, CycleOfFourFades)
     EXPECT_EQ(changes, expected);
 }
 
-// The divider counts the updates of every band together; a paused band's
-// updates count nothing.
+// The divider counts the updates of every band together, so the band whose
+// update is the fourth in all ticks; a paused band's updates count nothing.
 TEST_F(BandImage, BandsShareOneDivider)
 {
     folder.AddFlatPicture(kPicture, 30, 2, 0x808080);
@@ -146,7 +159,14 @@ TEST_F(BandImage, BandsShareOneDivider)
         (i % 2 ? b : a).Update();
         paused.Update();
     }
-    EXPECT_EQ(a.GetFadeStep() + b.GetFadeStep(), 4);
+    // In turn, a then b: every fourth update is b's.
+    EXPECT_EQ(a.GetFadeStep(), 0);
+    EXPECT_EQ(b.GetFadeStep(), 4);
+    // Three of a and one of b: b ticks, though b alone counted one.
+    Updates(a, 3);
+    EXPECT_EQ(a.GetFadeStep(), 0);
+    b.Update();
+    EXPECT_EQ(b.GetFadeStep(), 5);
     EXPECT_EQ(paused.GetFadeStep(), 0);
     EXPECT_EQ(paused.GetPhase(), 0);
     EXPECT_EQ(CBandImage::GetTickDivider(), 0);
@@ -241,6 +261,16 @@ TEST_F(BandImage, ClipRectangleLimitsDrawing)
     band.GetClipRect(clip);
     EXPECT_EQ(clip.left, 100);
     EXPECT_EQ(clip.bottom, 3);
+    // The dirty list keeps to the clip too.
+    band.Draw(nullptr, RECT{0, 0, 0, 0});
+    band.Invalidate();
+    ASSERT_EQ(band.GetDirtyRectCount(), 1);
+    RECT dirty{};
+    band.GetDirtyRect(dirty, 0);
+    EXPECT_EQ(dirty.left, 100);
+    EXPECT_EQ(dirty.top, 1);
+    EXPECT_EQ(dirty.right, 300);
+    EXPECT_EQ(dirty.bottom, 3);
     struct Point {
         int32_t x, y;
         bool inside;

@@ -1,7 +1,10 @@
 #include "engine/graphics/CSpriteControl.h"
 #include "engine/graphics/CSurface.h"
+#include "engine/pixel/CRuleMask.h"
+#include "engine/sound/CSoundChannel.h"
 #include "game/ui/CConfirmDialog.h"
 #include "tests/game/ui/DialogFixture.h"
+#include "tests/sound/SoundTestSupport.h"
 #include "tests/support/GameRun.h"
 
 #include <filesystem>
@@ -61,9 +64,9 @@ using FrameStep = std::function<void(CConfirmDialog&, int32_t frame)>;
 // application, in a sprite list drawn over the ground onto a memory back
 // buffer of 800 x 600 at 32 bits. `open` runs once the dialog has its
 // owner; `before`, when given, at the start of each frame's Move, before
-// the list's Update.
+// the list's Update; `started`, when given, gets the application first.
 std::map<int32_t, Seen> RunDialog(const GameFolder& folder, int32_t frames, std::vector<CInputEvent> input,
-    const OpenStep& open, const FrameStep& before = nullptr)
+    const OpenStep& open, const FrameStep& before = nullptr, const std::function<void(CGameApp&)>& started = nullptr)
 {
     std::map<int32_t, Seen> seen;
     std::unique_ptr<Screen> screen;
@@ -72,6 +75,8 @@ std::map<int32_t, Seen> RunDialog(const GameFolder& folder, int32_t frames, std:
             screen = std::make_unique<Screen>();
             ASSERT_TRUE(screen->back.Create(800, 600, 32, false));
             screen->dialog.SetOwner(&t.App());
+            if (started)
+                started(t.App());
             open(screen->dialog);
             screen->sprites.PushTop(&screen->dialog);
         };
@@ -264,6 +269,117 @@ TEST(ConfirmDialog, FailedOpenDrawsAndAnswersNothing)
                 EXPECT_EQ(pixel, kGround) << "frame " << frame;
         }
     }
+}
+
+// Open turns each button sheet's colour key into its alpha plane: the rim
+// in the key colour becomes transparent, the cell stays opaque.
+TEST(ConfirmDialog, OpenTurnsTheButtonsKeyIntoAlpha)
+{
+    GameFolder folder;
+    AddDialogPictures(folder);
+    struct Sheet {
+        bool alpha = false, colorKey = true;
+        int32_t rim = -1, inside = -1;
+    };
+    Sheet sheets[2];
+    RunDialog(folder, 1, {}, [&](CConfirmDialog& d) {
+        ASSERT_TRUE(d.Open(2));
+        CGlowButton* buttons[2] = {&d.GetYesButton(), &d.GetNoButton()};
+        for (int i = 0; i < 2; ++i) {
+            CSurface* surface = buttons[i]->GetCellSprite().GetSurface();
+            ASSERT_NE(surface, nullptr);
+            sheets[i].alpha = surface->IsAlpha();
+            sheets[i].colorKey = surface->IsColorKey();
+            ASSERT_TRUE(surface->Lock());
+            const uint8_t* alpha = surface->GetAlphaBits();
+            ASSERT_NE(alpha, nullptr);
+            sheets[i].rim = alpha[0];
+            sheets[i].inside = alpha[5 * surface->GetAlphaPitch() + 5];
+            surface->Unlock();
+        }
+    });
+    for (const Sheet& sheet : sheets) {
+        EXPECT_TRUE(sheet.alpha);
+        EXPECT_FALSE(sheet.colorKey);
+        EXPECT_EQ(sheet.rim, 0);
+        EXPECT_EQ(sheet.inside, 255);
+    }
+}
+
+// The wipe's rule goes into the global mask when its picture loads; when it
+// does not, the mask that was there stays, levels and size.
+TEST(ConfirmDialog, RulePictureThatDoesNotLoadKeepsTheMask)
+{
+    struct Case {
+        const char* name;
+        bool rulePresent;
+        int32_t width, height; // of the mask after StartOpen
+    };
+    const Case cases[] = {
+        {"rule present", true, kMessageW, kMessageH},
+        {"rule missing", false, 10, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder;
+        AddDialogPictures(folder);
+        if (!c.rulePresent) {
+            ASSERT_TRUE(std::filesystem::remove(folder / "obj/d_007_001.bmp"));
+        }
+        CSurface old;
+        ASSERT_TRUE(old.Create(10, 7, 32, false));
+        old.FillAll(Ref(0x000037));
+        ASSERT_TRUE(BlitRuleMask.CreateFromSurface(&old, 0, 0));
+        int32_t width = -1, height = -1;
+        uint8_t level = 0;
+        auto seen = RunDialog(folder, 3, {}, [&](CConfirmDialog& d) {
+            ASSERT_TRUE(d.Open(2));
+            d.StartOpen();
+            BlitRuleMask.GetSize(&width, &height);
+            if (BlitRuleMask.GetMap())
+                level = BlitRuleMask.GetMap()[BlitRuleMask.GetStride() + 5];
+        });
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(level, c.rulePresent ? RuleLevel(kPanelX + 5) : 0x37);
+        EXPECT_EQ(seen[1].state, IConfirmDialog::kOpening);
+        BlitRuleMask.Clear();
+    }
+}
+
+// The pointer onto yes plays the hover sound (channel 7), the press the
+// decide sound (channel 6); neither plays before.
+TEST(ConfirmDialog, HoverAndPressSounds)
+{
+    const AudioDriver audio("disk", "/dev/null");
+    GameFolder folder;
+    AddDialogPictures(folder);
+    // Long enough to be still playing when looked at.
+    folder.AddSound("se\\se_233.ogg", 20000);
+    folder.AddSound("se\\se_234.ogg", 20000);
+    std::vector<CInputEvent> input = {MoveAt(1, kYesMiddleX, kButtonMiddleY)};
+    ClickAt(input, 25, kYesMiddleX, kButtonMiddleY);
+    std::map<int32_t, std::pair<bool, bool>> playing; // frame -> channels 6, 7
+    CGameApp* app = nullptr;
+    auto seen = RunDialog(
+        folder, 26, input,
+        [](CConfirmDialog& d) {
+            ASSERT_TRUE(d.Open(0));
+            d.StartOpen();
+        },
+        [&](CConfirmDialog&, int32_t frame) {
+            if (frame > 1)
+                playing[frame - 1] = {app->GetChannel(CGameApp::kDecideSoundChannel)->IsPlaying(),
+                    app->GetChannel(CGameApp::kHoverSoundChannel)->IsPlaying()};
+        },
+        [&](CGameApp& a) { app = &a; });
+    ASSERT_EQ(seen[22].yesState, 1);
+    ASSERT_EQ(seen[25].yesState, 2);
+    for (int32_t frame = 1; frame <= 21; ++frame)
+        EXPECT_EQ(playing[frame], std::make_pair(false, false)) << "frame " << frame;
+    for (int32_t frame = 22; frame <= 24; ++frame)
+        EXPECT_EQ(playing[frame], std::make_pair(false, true)) << "frame " << frame;
+    EXPECT_EQ(playing[25], std::make_pair(true, true));
 }
 
 // The owner's usual sequence: once answered, StartClose.

@@ -212,8 +212,8 @@ TEST(Confirmations, AnswerAfterTheWipesAndFades)
         std::vector<CInputEvent> input;
         ClickAt(input, kPress, c.buttonX, kButtonMiddleY);
         CHarnessOptions options = Frames(70, input);
-        options.screenshotAt =
-            At({kAskFrame - 1, kFadeHalf, kWipeHalf, kFadeDone, kOpen, kOpen + 3, kAnswered + 8, kReturned + 11});
+        options.screenshotAt = At({kAskFrame - 1, kFadeHalf, kWipeHalf, kFadeDone, kOpen, kOpen + 3, kAnswered + 8,
+            kReturned + 5, kReturned + 10, kReturned + 11});
         const Asked run = f.RunAsking(
             [&c](CGameApp& app) { return c.quit ? app.ConfirmQuit() : app.ConfirmReturnToTitle(); }, options);
         EXPECT_EQ(run.answer, c.answer);
@@ -247,6 +247,11 @@ TEST(Confirmations, AnswerAfterTheWipesAndFades)
         EXPECT_TRUE(Near(f.ShotPixel(kOpen + 3, kOutsideX, kOutsideY), dimmed));
         // Closing: 8 frames after the answer the panel is half covered.
         EXPECT_FALSE(Near(f.ShotPixel(kAnswered + 8, kRightX, kEdgeY), message, 40));
+        // The fade back: half-way after 6 of its 12 frames, not yet over
+        // after 11.
+        const uint32_t back = f.ShotPixel(kReturned + 5, kOutsideX, kOutsideY);
+        EXPECT_TRUE(Near(back, Mix255(dimmed, scene, 128), 3)) << Hex(back);
+        EXPECT_NE(f.ShotPixel(kReturned + 10, kOutsideX, kOutsideY), scene);
         EXPECT_EQ(f.ShotPixel(kReturned + 11, kOutsideX, kOutsideY), scene);
         EXPECT_EQ(f.ShotPixel(kReturned + 11, kRightX, kEdgeY), kStripes[2]);
 

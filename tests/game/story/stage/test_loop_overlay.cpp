@@ -62,6 +62,16 @@ std::vector<FrameState> States(CLoopOverlay& overlay)
     return out;
 }
 
+// A pixel at alpha 128 drawn over one at alpha 128: the source weighs 255,
+// the one under it 127 (its share left uncovered).
+uint32_t Over(uint32_t source, uint32_t under)
+{
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16})
+        out |= uint32_t((Channel(source, shift) * 255 + Channel(under, shift) * 127 + 191) / 382) << shift;
+    return out;
+}
+
 int32_t FramesHeld(CLoopOverlay& overlay)
 {
     int32_t held = 0;
@@ -176,7 +186,7 @@ TEST(LoopOverlay, FramesAndTheirSurfaces)
     run.init = [&](CLoopOverlay& overlay) {
         overlay.Start();
         for (int32_t i = 0; i < 10; ++i)
-            for (int32_t x : {edge(i) - 4, edge(i) + 4})
+            for (int32_t x : {0, 350, edge(i) - 4, edge(i) + 4})
                 if (x >= 0 && x < 800)
                     probes[{i, x}] = probe(overlay, i, x);
         facts["built"] = overlay.GetFrame(3).GetSurface()->GetAlpha(10, 10);
@@ -204,6 +214,15 @@ TEST(LoopOverlay, FramesAndTheirSurfaces)
             const Probe& p = probes[{i, edge(i) - 4}];
             EXPECT_GT(p.alpha, 160) << "frame " << i << ": the second image over the first";
             EXPECT_NE(p.pixel, strip) << "frame " << i;
+        }
+        // Inside the part, x samples second-image strip b + x * i / 800.
+        for (int32_t x : {0, 350}) {
+            if (i == 0 || x >= edge(i) - 4)
+                continue;
+            const uint32_t expect = Over(kSecondStrips[(i % 5 * 100 + x * i / 8) / 100], strip);
+            const Probe& p = probes[{i, x}];
+            EXPECT_TRUE(Near(p.pixel, expect, 2))
+                << "frame " << i << ", x " << x << std::hex << ": " << p.pixel << ", not " << expect;
         }
         if (edge(i) + 4 < 800) {
             const Probe& p = probes[{i, edge(i) + 4}];

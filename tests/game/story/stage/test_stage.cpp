@@ -209,11 +209,6 @@ TEST_F(Stage, RequestsShowOnlyAtTheCommit)
             stage.ShowPicture(1, Character(400));
             ints["101 after ShowPicture"] = store.Value(101);
             strings["3 after ShowPicture"] = store.String(3);
-            stage.ShowPicture(4, "obj\\left.bmp");
-            stage.ShowPicture(-1, "obj\\left.bmp");
-            stage.RemovePicture(4);
-            strings["6 after slot 4"] = store.String(6);
-            ints["104 after slot 4"] = store.Value(104);
             layer.SetPicture(0, "obj\\p_magenta.bmp", 0, 0);
             layer.ChangePicture(1, outside.get(), 200, 0);
             layer.SetOverlay(2, overlay.get());
@@ -227,6 +222,25 @@ TEST_F(Stage, RequestsShowOnlyAtTheCommit)
             stage.ShowColor(0x00FF0000);
             ints["100 after ShowColor"] = store.Value(100);
             ints["104 after ShowColor"] = store.Value(104);
+        } else if (frame == 6) {
+            // The entries slots 4 and -1 would write: int 104 (the colour
+            // just set) and 99, strings 6 and 1.
+            store.Value(99) = 7;
+            store.String(1) = "one";
+            store.String(6) = "six";
+            auto note = [&](const std::string& after) {
+                for (int32_t i : {99, 104})
+                    ints[std::to_string(i) + " after " + after] = store.Value(i);
+                for (int32_t i : {1, 6})
+                    strings[std::to_string(i) + " after " + after] = store.String(i);
+            };
+            stage.ShowPicture(4, "obj\\left.bmp");
+            stage.ShowPicture(-1, "obj\\left.bmp");
+            stage.ShowPictureAlt(4, "obj\\left.bmp");
+            note("ShowPicture");
+            stage.RemovePicture(4);
+            stage.RemovePicture(-1);
+            note("RemovePicture");
         } else if (frame == 8) {
             stage.Commit(0, 0);
         } else if (frame == 10) {
@@ -240,10 +254,15 @@ TEST_F(Stage, RequestsShowOnlyAtTheCommit)
     ASSERT_TRUE(run.Run(folder, 10));
     EXPECT_EQ(ints["101 after ShowPicture"], 1);
     EXPECT_EQ(strings["3 after ShowPicture"], Character(400));
-    EXPECT_EQ(strings["6 after slot 4"], "");
-    EXPECT_EQ(ints["104 after slot 4"], 0);
     EXPECT_EQ(ints["100 after ShowColor"], 0);
     EXPECT_EQ(ints["104 after ShowColor"], 0x00FF0000);
+    for (const char* after : {"ShowPicture", "RemovePicture"}) {
+        const std::string tail = std::string(" after ") + after;
+        EXPECT_EQ(ints["99" + tail], 7) << after;
+        EXPECT_EQ(ints["104" + tail], 0x00FF0000) << after;
+        EXPECT_EQ(strings["1" + tail], "one") << after;
+        EXPECT_EQ(strings["6" + tail], "six") << after;
+    }
     for (int32_t frame = 3; frame <= 7; ++frame)
         EXPECT_EQ(Difference(frames[frame], frames[2]), "") << "frame " << frame;
     // Frame 8: blue, the centre character, picture 0, the outside sprite as
@@ -498,25 +517,38 @@ TEST_F(Stage, FailuresLeaveTheStageEmpty)
 
 // A lost screen (the sprite control's PostDraw, then Invalidate) redraws the
 // same stage, idle and in a transition, whose rest then shows no further
-// change; also in the emulated full screen at 16 bits.
+// change. Also in the emulated full screen at 16 bits: started in it, or
+// switched to it after the first commit (surfaces made at 32 bits) or during
+// the transition (its pictures made again at the new depth); a switched run
+// shows what the one started at 16 does.
 TEST_F(Stage, LossRedrawsTheSameStage)
 {
-    for (const int32_t depth : {0, 16}) {
-        GameFolder run16{"stage16"};
-        const GameFolder& here = depth ? run16 : folder;
-        if (depth) {
-            AddStageFiles(run16);
-            run16.WriteSettings({{0, depth}});
-        }
+    const struct {
+        const char* what;
+        bool startAt16;
+        int32_t switchFrame; // 0: none
+    } cases[] = {{"windowed", false, 0}, {"started at 16", true, 0}, {"switched idle", false, 3},
+        {"switched in the transition", false, 9}};
+    std::map<int32_t, std::vector<uint32_t>> at16; // the run started at 16
+    for (const auto& c : cases) {
+        // Its own folder: the run saves its settings there.
+        GameFolder here{"stage-loss"};
+        AddStageFiles(here);
+        if (c.startAt16)
+            here.WriteSettings({{0, 16}});
         std::map<int32_t, std::vector<uint32_t>> frames;
-        int32_t bpp = 0;
+        std::map<int32_t, int32_t> bpp;
         StageRun run;
         run.move = [&](CAdvPictureControl& stage, int32_t frame, TestScene& t) {
+            if (frame == c.switchFrame) {
+                t.App().GetSettings().Value(0) = 16;
+                t.App().ApplySettings();
+            }
             if (frame == 2) {
                 stage.ShowPicture(0, "bg\\red.bmp");
                 stage.ShowPicture(1, "obj\\centre.bmp");
                 stage.Commit(0, 0);
-            } else if (frame == 4 || frame == 10) {
+            } else if (frame == 6 || frame == 10) {
                 LoseAndRestore(t);
             } else if (frame == 8) {
                 stage.ShowPicture(0, "bg\\blue.bmp");
@@ -526,19 +558,71 @@ TEST_F(Stage, LossRedrawsTheSameStage)
         };
         run.draw = [&](CAdvPictureControl&, CSurface& back, int32_t frame) {
             frames[frame] = Pixels(back);
-            bpp = back.GetBpp();
+            bpp[frame] = back.GetBpp();
         };
-        ASSERT_TRUE(run.Run(here, 40)) << depth;
-        EXPECT_EQ(bpp, depth ? depth : 32);
-        EXPECT_EQ(Difference(frames[4], frames[3]), "") << depth << ": idle loss";
-        EXPECT_EQ(Difference(frames[5], frames[3]), "") << depth;
+        ASSERT_TRUE(run.Run(here, 40)) << c.what;
+        const bool switched = c.switchFrame != 0;
+        EXPECT_EQ(bpp[40], c.startAt16 || switched ? 16 : 32) << c.what;
+        // The switch takes effect from the next frame.
+        if (switched) {
+            EXPECT_EQ(bpp[c.switchFrame], 32) << c.what;
+            EXPECT_EQ(bpp[c.switchFrame + 1], 16) << c.what;
+        }
+        EXPECT_EQ(Difference(frames[6], frames[5]), "") << c.what << ": idle loss";
+        EXPECT_EQ(Difference(frames[7], frames[5]), "") << c.what;
         // The transition's end shows the new stage; from the loss on, the
         // rest of the transition shows it too.
         const std::vector<uint32_t>& end = frames[40];
-        EXPECT_NE(Difference(frames[9], end), "") << depth;
+        EXPECT_NE(Difference(frames[9], end), "") << c.what;
         for (int32_t frame = 10; frame <= 40; ++frame)
-            EXPECT_EQ(Difference(frames[frame], end), "") << depth << ", frame " << frame;
+            EXPECT_EQ(Difference(frames[frame], end), "") << c.what << ", frame " << frame;
+        if (c.startAt16)
+            at16 = frames;
+        if (switched) {
+            // The first frame at the new depth is left out: drawn before
+            // the loss the switch brings, it is not presented.
+            for (int32_t frame : {c.switchFrame + 2, 40})
+                EXPECT_EQ(Difference(frames[frame], at16[frame]), "") << c.what << ", frame " << frame;
+        }
     }
+}
+
+// A PostDraw composes the stage before the transition takes its pictures
+// again: a background sprite changed after the commit shows changed in the
+// whole rest of the transition, not blended into.
+TEST_F(Stage, PostDrawComposesBeforeTheTransitionTakesItsPictures)
+{
+    std::unique_ptr<TestStageSprite> background;
+    std::map<int32_t, std::vector<uint32_t>> frames;
+    StageRun run;
+    run.init = [&](CAdvPictureControl&, int32_t, TestScene&) {
+        background = std::make_unique<TestStageSprite>("bg\\red.bmp");
+    };
+    run.move = [&](CAdvPictureControl& stage, int32_t frame, TestScene&) {
+        CAdvPictureLayer& layer = stage.GetLayer();
+        if (frame == 2) {
+            stage.ShowPicture(0, "bg\\blue.bmp");
+            stage.Commit(0, 0);
+        } else if (frame == 4) {
+            layer.ChangeCharacter(0, background.get());
+            layer.Commit(1, 30);
+        } else if (frame == 8) {
+            ASSERT_TRUE(background->Image().Load("bg\\green.bmp", 0, false));
+        } else if (frame == 10) {
+            // What one Lost does; Lost and Restore together would compose
+            // twice and hide the order.
+            stage.PostDraw();
+            stage.Invalidate();
+        }
+    };
+    run.draw = [&](CAdvPictureControl&, CSurface& back, int32_t frame) { frames[frame] = Pixels(back); };
+    ASSERT_TRUE(run.Run(folder, 40));
+    // Until the loss the stage as composed at the commit: blue to red.
+    const uint32_t at9 = frames[9][size_t(300) * 800 + 400];
+    EXPECT_TRUE(Near(at9, Mix(kBlue, kRed, 1024 * 6 / 30), 2)) << std::hex << at9;
+    const std::vector<uint32_t> green(800 * 600, kGreen);
+    for (int32_t frame = 10; frame <= 40; ++frame)
+        EXPECT_EQ(Difference(frames[frame], green), "") << "frame " << frame;
 }
 
 // Background and three characters: the game store saved and loaded into a

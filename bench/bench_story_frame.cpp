@@ -1,0 +1,234 @@
+// A frame of the real story scene, headless, 800x600 at 32 bits: the
+// application's Update (the message pump) and input, the story's Move and
+// Draw, the cross-fade's Render and the presentation. Cases: only a 4-line
+// message coming in (the text restarts, untimed, once it stands); a full
+// recomposition (Restore invalidates background, three characters, window
+// and panel); and the floor, the same frame with no scene. Each case runs
+// the game once in a fresh folder, from a driver scene that runs the timed
+// loop on the application thread.
+#include "engine/platform/Gdi.h"
+#include "engine/system/CValueFile.h"
+#include "game/app/CGameApp.h"
+#include "game/app/CGameHarness.h"
+#include "game/app/CSceneBase.h"
+#include "game/app/GameRun.h"
+#include "game/scenes/CGameBuilder.h"
+#include "game/scenes/CSceneFactory.h"
+#include "game/story/CAdvScene.h"
+#include "tests/support/TempDir.h"
+#include "tools/advc/AdvCompiler.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDriverScene = 100;
+
+enum class Case { Floor, Message, Recompose };
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void Put32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A 24-bit BMP of colours 0xAARRGGBB, rows from the bottom; with alpha, its
+// ".alp" beside it (a byte a pixel, rows from the top).
+void Picture(const std::filesystem::path& folder, std::string name, int32_t w, int32_t h,
+    const std::function<uint32_t(int32_t, int32_t)>& pattern, bool alpha = false)
+{
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    const uint32_t stride = (uint32_t(w) * 3 + 3) & ~3u;
+    std::vector<uint8_t> b = {'B', 'M'};
+    Put32(b, 54 + stride * uint32_t(h));
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, uint32_t(w));
+    Put32(b, uint32_t(h));
+    b.insert(b.end(), {1, 0, 24, 0});
+    for (int i = 0; i < 6; ++i)
+        Put32(b, 0);
+    for (int32_t y = h - 1; y >= 0; --y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const uint32_t c = pattern(x, y);
+            b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+        }
+        b.resize(b.size() + (stride - uint32_t(w) * 3), 0);
+    }
+    WriteFile(folder / name, b);
+    if (!alpha)
+        return;
+    std::vector<uint8_t> a;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            a.push_back(uint8_t(pattern(x, y) >> 24));
+    WriteFile(folder / (name.substr(0, name.size() - 4) + ".alp"), a);
+}
+
+// Settings: the defaults, with the text speed (entry 3) given.
+void Settings(const TempDir& dir, int32_t textSpeed)
+{
+    const int32_t defaults[15] = {0, 1, 1, textSpeed, 1, 0, 80, 100, 100, 100, 100, 100, 100, 100, 0};
+    std::filesystem::create_directories(dir / "save");
+    CValueFile store;
+    store.SetFileName(dir.EnginePath("save/cfg.sav"));
+    store.SetValueCount(2000);
+    store.SetStringCount(100);
+    for (int32_t i = 0; i < 15; ++i)
+        store.Value(i) = defaults[i];
+    store.Save();
+}
+
+void Folder(const TempDir& dir, Case c)
+{
+    const std::filesystem::path& f = dir.Path();
+    Picture(f, "obj\\h_000_000.bmp", 776, 160, [](int32_t, int32_t) { return 0x283C50u; });
+    for (int32_t b = 0; b < 7; ++b)
+        Picture(
+            f, "obj\\h_001_00" + std::to_string(b) + ".bmp", 40, 200,
+            [b](int32_t x, int32_t y) {
+                const int32_t cy = y % 40;
+                const bool rim = x == 0 || cy == 0 || x == 39 || cy == 39;
+                return (rim ? 0u : 0xFF000000u) | (0x800040u + uint32_t(b) * 0x100000u);
+            },
+            true);
+    for (int32_t i = 0; i < 6; ++i)
+        Picture(f, "obj\\h_002_00" + std::to_string(i) + ".bmp", 50, 16, [](int32_t, int32_t) { return 0x20A000u; });
+    Picture(f, "obj\\h_005_000.bmp", 96, 16, [](int32_t x, int32_t y) {
+        return (x % 16 == 0 || y == 0 || x % 16 == 15 || y == 15) ? 0x00FF00u : 0xF00000u;
+    });
+    Picture(f, "bg\\bg.bmp", 800, 600, [](int32_t x, int32_t y) { return uint32_t(x * 0x10101 / 4 + y); });
+    for (int32_t i = 0; i < 3; ++i)
+        Picture(
+            f, "obj\\chr" + std::to_string(i) + ".bmp", 400, 600,
+            [i](int32_t x, int32_t y) {
+                const int32_t d = std::min(std::min(x, 399 - x), std::min(y, 599 - y));
+                const uint32_t a = d >= 32 ? 255u : uint32_t(d * 8);
+                return (a << 24) | (0x30C040u + uint32_t(i) * 0x202020u);
+            },
+            true);
+    Settings(dir, c == Case::Message ? 0 : 2);
+
+    std::string line(48, 'a');
+    std::string text = line + "\\n" + line + "\\n" + line + "\\n" + line;
+    std::string source = ".scene\nstart\n";
+    if (c == Case::Recompose)
+        source += "bg \"bg\\\\bg.bmp\"\nchar 0 \"obj\\\\chr0.bmp\"\nchar 1 \"obj\\\\chr1.bmp\"\n"
+                  "char 2 \"obj\\\\chr2.bmp\"\ntransition 0 0\n";
+    source += "message \"Name\" \"" + text + "\" \"\" 100 0\nnop\n";
+    std::vector<uint8_t> image;
+    std::vector<AdvcDiagnostic> diagnostics;
+    if (CompileAdvSource(source, image, diagnostics))
+        WriteFile(f / "sc/bench.txt", image);
+}
+
+class Driver : public CSceneBase {
+public:
+    std::function<void(CGameApp&)> body;
+    int Move() override
+    {
+        if (!m_Ran) {
+            m_Ran = true;
+            body(*m_Owner);
+            m_Owner->Quit();
+        }
+        return 0;
+    }
+
+private:
+    bool m_Ran = false;
+};
+
+void Frame(CGameApp& app, CAdvScene* story)
+{
+    app.Update();
+    app.GetKeyboard().Update();
+    app.GetMouse().Update();
+    if (story) {
+        story->Move();
+        story->Draw();
+    }
+    app.GetFader().Render();
+    app.Present();
+}
+
+void BM_StoryFrame(benchmark::State& state)
+{
+    const Case c = static_cast<Case>(state.range(0));
+    TempDir dir("bench-story");
+    Folder(dir, c);
+    const int32_t depth = platform::GetDesktopDepth();
+    platform::SetDesktopDepth(32);
+
+    CSceneFactory::SetTestScene(kDriverScene, [&](CGameApp& owner) -> IScene* {
+        auto* driver = new Driver;
+        driver->SetOwner(&owner);
+        driver->body = [&](CGameApp& app) {
+            auto* story = static_cast<CAdvScene*>(app.GetAdvScene());
+            if (c != Case::Floor) {
+                CAdvScene::SetSceneScripts({"sc\\bench.txt"});
+                story->Init();
+                // Up to the message.
+                for (int32_t i = 0; i < 4; ++i)
+                    Frame(app, story);
+            }
+            for (auto _ : state) {
+                if (c == Case::Message && !story->GetPanel().IsTextAppearing()) {
+                    state.PauseTiming();
+                    story->GetPanel().Clear();
+                    story->GetSceneScript()->SetPosition(3);
+                    story->Move();
+                    state.ResumeTiming();
+                }
+                if (c == Case::Recompose)
+                    story->Restore();
+                Frame(app, c == Case::Floor ? nullptr : story);
+            }
+        };
+        return driver;
+    });
+
+    CGameRunOptions options;
+    options.arguments = {"velkaro"};
+    options.dataFolder = dir.EnginePath();
+    options.headless = true;
+    options.startScene = kDriverScene;
+    CHarnessOptions harnessOptions;
+    harnessOptions.frames = 3;
+    CGameHarness harness(harnessOptions);
+    CGameBuilder builder;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    const int status = RunGame(options, builder, harness);
+    std::filesystem::current_path(cwd);
+    CSceneFactory::SetTestScene(kDriverScene, nullptr);
+    CAdvScene::SetSceneScripts({});
+    platform::SetDesktopDepth(depth);
+    if (status != kExitNormal)
+        state.SkipWithError("the game did not run");
+}
+
+} // namespace
+
+BENCHMARK(BM_StoryFrame)
+    ->ArgName("case")
+    ->Arg(int(Case::Floor))
+    ->Arg(int(Case::Message))
+    ->Arg(int(Case::Recompose))
+    ->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,28 @@
+#include "game/story/CAdvSubSceneFactory.h"
+
+#include "game/story/CAdvScene.h"
+#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/CMessageScene.h"
+
+IScene* CAdvSubSceneFactory::Create(int id)
+{
+    if (!m_Owner)
+        return nullptr;
+    switch (id) {
+    case CAdvScene::kMessageSubScene:
+        return m_Owner->GetMessageScene();
+    case CAdvScene::kFlowSubScene:
+        return m_Owner->GetFlowRunner();
+    default:
+        return nullptr;
+    }
+}
+
+void CAdvSubSceneFactory::Release(IScene* scene)
+{
+    if (!scene || !m_Owner)
+        return;
+    if (scene == m_Owner->GetMessageScene() || scene == m_Owner->GetFlowRunner())
+        return;
+    delete scene;
+}

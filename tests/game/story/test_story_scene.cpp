@@ -1,0 +1,786 @@
+#include "game/story/CAdvCommandSetB.h"
+#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/StoryVariables.h"
+#include "tests/game/story/StoryRun.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <set>
+
+using namespace story_run;
+
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+// The game shown at frame f: the frame of each probe, by name.
+struct Seen {
+    std::map<std::string, int32_t> at;
+    void Once(const std::string& name, int32_t frame) { at.emplace(name, frame); }
+    int32_t operator[](const std::string& name) const
+    {
+        auto it = at.find(name);
+        return it == at.end() ? -1 : it->second;
+    }
+};
+
+std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Within 1 per channel (an opaque sprite's alpha 255 of 256).
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ms to frames: negative times are 0, the product is taken in 64 bits and
+// held to the signed 32-bit range (a 32-bit unsigned product would wrap).
+TEST(SceneCommandSet, FramesForATime)
+{
+    const struct {
+        int32_t fps, ms, frames;
+    } cases[] = {
+        {60, 500, 30},
+        {60, 1, 0},
+        {60, 0, 0},
+        {60, -500, 0},
+        {60, std::numeric_limits<int32_t>::min(), 0},
+        {60, 2000000000, 120000000},
+        {60, kMax, 128849018},
+        {1000, kMax, kMax},
+        {2000, kMax, kMax},
+        {0, 500, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAdvCommandSetB::FramesFor(c.fps, c.ms), c.frames) << c.fps << " fps, " << c.ms << " ms";
+}
+
+// Types outside the table run as the command that does nothing.
+TEST(SceneCommandSet, EveryTypeHasAHandler)
+{
+    CAdvCommandSetB set;
+    for (int32_t type = 0; type < CAdvCommandSetB::kTypeCount; ++type)
+        EXPECT_NE(set.Create(type), nullptr) << type;
+    for (int32_t type : {-1, 30, 31, 1000}) {
+        IAdvTranslator* handler = set.Create(type);
+        ASSERT_NE(handler, nullptr) << type;
+        CAdvCommand record;
+        record.type = type;
+        EXPECT_EQ(handler->Execute(record), IAdvTranslator::kContinue) << type;
+    }
+}
+
+// The scripts play alone to their end, one after the other; after the last
+// the application closes with the end "script-end". A type of 30 or more
+// runs as 0, a character position outside 0..2 does nothing; both are
+// reported with file, line and id, and the story goes on.
+TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
+{
+    AddScript("sc\\a.txt",
+        ".scene\n"
+        "start\n"
+        "31\n"                        // line 3
+        "char 7 \"obj\\\\chr.bmp\"\n" // line 4
+        "bg \"bg\\\\none.bmp\"\n"     // line 5
+        "frame_break\n");             // line 6
+    AddScript("sc\\b.txt", ".scene\nstart\nframe_break\nnop\n");
+    Play({"sc\\a.txt", "sc\\missing.txt", "sc\\b.txt"});
+    EXPECT_EQ(harness->GetEnd(), "script-end");
+    std::vector<std::string> order;
+    for (const Ran& r : ran)
+        order.push_back(r.file + ":" + std::to_string(r.line));
+    EXPECT_EQ(order,
+        (std::vector<std::string>{
+            "sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6", "sc\\b.txt:3", "sc\\b.txt:4"}));
+    EXPECT_TRUE(HasReport("sc\\a.txt:3: id 3: type 31 runs as 0"));
+    EXPECT_TRUE(HasReport("sc\\a.txt:4: id 4: character position 7 outside 0-2"));
+    EXPECT_TRUE(HasReport("sc\\a.txt:5: id 5: picture \"bg\\none.bmp\" does not load"));
+    EXPECT_TRUE(HasReport("sc\\missing.txt: scene script does not load"));
+    // The read-text records of both scripts were written.
+    EXPECT_TRUE(std::filesystem::exists(folder / "save/read/sc/a.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "save/read/sc/b.txt"));
+}
+
+// A message: the window shown (game int 159 = 1), the voice on channel 20 at
+// the speaker's volume (entry 8 = 90 with entry 10 = 55 gives 49), a backlog
+// entry. A voice that does not load: no voice, replay disabled, a report,
+// the story goes on.
+TEST_F(StoryRunTest, MessageWithVoiceAndWithAMissingVoice)
+{
+    folder.WriteSettings({{8, 90}, {10, 55}});
+    AddScript("sc\\m.txt",
+        ".scene\n"
+        "start\n"
+        "message \"Kon\" \"Good morning.\" \"voice\\\\kon001.ogg\" 100 0\n" // line 3
+        "message \"Kon\" \"And again.\" \"voice\\\\kon404.ogg\" 100 0\n"    // line 4
+        "nop\n");                                                           // line 5
+    std::vector<CInputEvent> input;
+    bool checkedFirst = false, checkedSecond = false;
+    Play(
+        {"sc\\m.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CGameApp& app = *s.GetApp();
+                if (!checkedFirst && s.GetBacklog().GetCount() == 1) {
+                    checkedFirst = true;
+                    EXPECT_EQ(app.GetGameStore().Value(story::kGameIntWindowShown), 1);
+                    EXPECT_EQ(app.GetVoiceVolume("voice\\kon001.ogg"), 49);
+                    EXPECT_TRUE(s.GetSoundControl()->IsPlaying(20));
+                    EXPECT_EQ(
+                        s.GetSoundControl()->GetChannel(20)->GetVolumeLevel(), CAdvSoundControl::VolumeLevel(100, 49));
+                    EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "voice\\kon001.ogg");
+                    EXPECT_EQ(s.GetWindow().GetButtonState(1), 0);
+                    EXPECT_TRUE(s.GetPanel().IsTextAppearing());
+                    (void)frame;
+                }
+                if (!checkedSecond && s.GetBacklog().GetCount() == 2) {
+                    checkedSecond = true;
+                    EXPECT_EQ(s.GetBacklog().GetEntry(0)->voice, "");
+                    EXPECT_FALSE(s.GetSoundControl()->IsPlaying(20));
+                    EXPECT_EQ(s.GetWindow().GetButtonState(1), 4);
+                }
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (frame != 15)
+                    return;
+                s.Screenshot("28-message.png");
+                // The name from (42, 444), the text from (42, 473): glyph
+                // pixels right of x = 42 in each line's band, none left of it.
+                auto inked = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+                    for (int32_t y = y0; y < y1; ++y)
+                        for (int32_t x = x0; x < x1; ++x)
+                            if (s.Pixel(x, y) != kFrameColour)
+                                return true;
+                    return false;
+                };
+                EXPECT_TRUE(inked(42, 70, 444, 470));
+                EXPECT_TRUE(inked(42, 70, 473, 499));
+                EXPECT_FALSE(inked(30, 42, 440, 505));
+                EXPECT_FALSE(inked(42, 200, 436, 444)) << "the name starts above y = 444";
+            };
+        },
+        [] {
+            std::vector<CInputEvent> in;
+            // Each message: one click to show it whole, one to go on.
+            for (int32_t f : {20, 24, 40, 44})
+                Click(in, f);
+            return in;
+        }(),
+        120);
+    EXPECT_TRUE(checkedFirst);
+    EXPECT_TRUE(checkedSecond);
+    EXPECT_TRUE(HasReport("sc\\m.txt:4: id 4: voice \"voice\\kon404.ogg\" does not load"));
+    EXPECT_EQ(harness->GetEnd(), "script-end");
+}
+
+// A click while the text comes in shows it whole; a second clears it and
+// runs on to the next message. A click on a window button does neither.
+TEST_F(StoryRunTest, ClicksFinishThenClearTheText)
+{
+    folder.WriteSettings({{3, 0}}); // the slowest text
+    AddScript("sc\\r.txt",
+        ".scene\n"
+        "start\n"
+        "message \"Kon\" \"A long line that takes a while to come in.\" \"\" 100 0\n" // line 3
+        "message \"Kon\" \"Next.\" \"\" 100 0\n"                                      // line 4
+        "nop\n");
+    Seen seen;
+    std::vector<CInputEvent> input;
+    Click(input, 5, ButtonMiddle(1)); // on the voice replay button
+    Click(input, 10);
+    Click(input, 20);
+    Play(
+        {"sc\\r.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame == 8) {
+                    EXPECT_TRUE(s.GetPanel().IsTextAppearing()) << "the click on a button finished the text";
+                }
+                if (frame == 12) {
+                    EXPECT_FALSE(s.GetPanel().IsTextAppearing());
+                    EXPECT_TRUE(s.GetPanel().IsTextActive());
+                }
+            };
+        },
+        input, 60);
+    EXPECT_EQ(RunOf(3).frame, 1);
+    EXPECT_EQ(RunOf(4).frame, 20);
+}
+
+// Types 3 to 11 and 14 to 24 never yield: a run of them and a message run
+// in one frame.
+TEST_F(StoryRunTest, CommandsThatGoOnRunInOneFrame)
+{
+    AddScript("sc\\g.txt",
+        ".scene\n"
+        "start\n"
+        "show_window\nhide_window\nbg \"bg\\\\red.bmp\"\nbg2 \"bg\\\\blue.bmp\"\nclear_bg\n"
+        "char 0 \"obj\\\\chr.bmp\"\nclear_char 0\nclear_chars\nclear_all\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\nbgm_stop 0 0\nbgm_stop_all 0\nbgm_volume 0 50 0\n"
+        "bgm_pan 0 0 0\nse 0 \"se\\\\s01.ogg\" 100 0 0 1\nse_stop 0 0\nse_stop_all 0\n"
+        "se_volume 0 50 0\nse_pan 0 0 0\nstop_sound 0\n"
+        "message \"\" \"Here.\" \"\" 100 0\n");
+    Play({"sc\\g.txt"}, nullptr, {}, 30);
+    ASSERT_EQ(ran.size(), 21u);
+    for (const Ran& r : ran)
+        EXPECT_EQ(r.frame, ran.front().frame) << "line " << r.line;
+}
+
+// Auto (settings entry 4 = 0): a 20-byte message waits 2 x 20 + 240 = 280
+// frames, counted on each frame it stands whole from the first: the next
+// command runs on the 280th of them.
+TEST_F(StoryRunTest, AutoAdvancesAfterTheMessageStood)
+{
+    folder.WriteSettings({{4, 0}});
+    AddScript("sc\\a.txt",
+        ".scene\nstart\n"
+        "message \"\" \"abcdefghijklmnopqrst\" \"\" 100 0\n" // line 3
+        "nop\n");                                            // line 4
+    int32_t stood = -1;
+    Play(
+        {"sc\\a.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1; };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (stood < 0 && s.GetPanel().IsTextActive() && !s.GetPanel().IsTextAppearing())
+                    stood = frame;
+            };
+        },
+        {}, 400);
+    ASSERT_GT(stood, 0);
+    EXPECT_EQ(RunOf(4).frame - stood + 1, 280);
+}
+
+// Waits: 500 ms holds the script 30 frames; a click cuts one; -500 waits 0;
+// 2,000,000,000 ms is 120,000,000 frames, not a wrapped count. A flash: a
+// 3-frame white fade and 7 wait frames.
+TEST_F(StoryRunTest, WaitsAndFlash)
+{
+    AddScript("sc\\w.txt",
+        ".scene\nstart\n"
+        "wait 500\n"        // line 3
+        "nop\n"             // line 4
+        "wait -500\n"       // line 5
+        "nop\n"             // line 6
+        "wait 100000\n"     // line 7
+        "nop\n"             // line 8
+        "flash\n"           // line 9
+        "nop\n"             // line 10
+        "wait 2000000000\n" // line 11
+        "nop\n");
+    int32_t longWait = -1;
+    bool fading = false;
+    std::vector<CInputEvent> input;
+    Click(input, 60);
+    Play(
+        {"sc\\w.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 9 && s.WaitFrames() == 7)
+                    fading = s.GetApp()->GetFader().IsActive();
+                if (!ran.empty() && ran.back().line == 11 && longWait < 0)
+                    longWait = s.WaitFrames();
+            };
+        },
+        input, 120);
+    EXPECT_EQ(RunOf(4).frame - RunOf(3).frame, 31);
+    EXPECT_EQ(RunOf(6).frame - RunOf(5).frame, 1);
+    EXPECT_EQ(RunOf(8).frame, 60);
+    EXPECT_TRUE(fading);
+    EXPECT_EQ(RunOf(10).frame - RunOf(9).frame, 8);
+    EXPECT_EQ(longWait, 120000000);
+}
+
+// Skip with Ctrl held: each message begins, stands whole with one extra
+// presented frame on the next frame and is cleared on the frame after, when
+// the next command runs; a transition commits at once.
+TEST_F(StoryRunTest, CtrlSkipsMessagesAndTransitions)
+{
+    AddScript("sc\\s.txt",
+        ".scene\nstart\n"
+        "message \"\" \"One.\" \"\" 100 0\n"   // line 3
+        "bg \"bg\\\\red.bmp\"\n"               // line 4
+        "transition 1 1000\n"                  // line 5
+        "message \"\" \"Two.\" \"\" 100 0\n"   // line 6
+        "message \"\" \"Three.\" \"\" 100 0\n" // line 7
+        "nop\n"                                // line 8
+        "message \"\" \"End.\" \"\" 100 0\n");
+    bool transitioned = false;
+    std::map<int32_t, int32_t> drawsIn;
+    Play(
+        {"sc\\s.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                transitioned = transitioned || s.GetPictureControl()->IsTransitioning();
+            };
+            story.afterDraw = [&](ProbedStory&, int32_t frame) { ++drawsIn[frame]; };
+        },
+        // The key's state outlives the run: it is released before the end.
+        {Key(10, VK_CONTROL, true), Key(16, VK_CONTROL, false)}, 30);
+    const int32_t first = RunOf(3).frame;
+    EXPECT_EQ(first, 1);
+    // "One." stands by frame 10: the first skipping frame clears it.
+    EXPECT_EQ(RunOf(4).frame, 10);
+    EXPECT_EQ(RunOf(5).frame, 10);
+    EXPECT_EQ(RunOf(6).frame, 11);
+    EXPECT_EQ(RunOf(7).frame, 13);
+    EXPECT_EQ(RunOf(8).frame, 15);
+    EXPECT_FALSE(transitioned);
+    // The frames that show a message whole are drawn twice.
+    EXPECT_EQ(drawsIn[12], 2);
+    EXPECT_EQ(drawsIn[13], 1);
+    EXPECT_EQ(drawsIn[14], 2);
+}
+
+// With settings entry 5 = 1 skipping stops at the first command not read in
+// an earlier run: the message before it stays.
+TEST_F(StoryRunTest, SkipReadOnlyStopsAtTheFirstUnreadCommand)
+{
+    folder.WriteSettings({{5, 1}});
+    AddScript("sc\\u.txt",
+        ".scene\nstart\n"
+        "message \"\" \"Seen.\" \"\" 100 0\n"     // line 3
+        "message \"\" \"Seen too.\" \"\" 100 0\n" // line 4
+        "message \"\" \"New.\" \"\" 100 0\n"      // line 5
+        "nop\n");
+    // An earlier run read the start record and lines 3 and 4 (ids 1, 3, 4).
+    std::filesystem::create_directories(folder / "save/read/sc");
+    ASSERT_TRUE(WriteHostFile(
+        folder / "save/read/sc/u.txt", std::vector<uint8_t>{3, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
+    Play({"sc\\u.txt"}, nullptr, {Key(5, VK_CONTROL, true), Key(50, VK_CONTROL, false)}, 60);
+    // "Seen." still comes in at frame 5: shown whole there, cleared at 6.
+    EXPECT_EQ(RunOf(4).frame, 6) << "the read message was not skipped";
+    for (const Ran& r : ran)
+        EXPECT_NE(r.line, 5u) << "skipping went on to the unread message";
+}
+
+// Nothing of the stage changes before a transition; kind 1 over 500 ms
+// takes 30 steps; kind 2 half-way shows the new stage left of the ramp's
+// middle and the old one right of it; with effects off a transition commits
+// at once.
+TEST_F(StoryRunTest, StageChangesAtTransitions)
+{
+    AddScript("sc\\t.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"                           // line 3
+        "char 0 \"obj\\\\chr.bmp\"\n"                      // line 4
+        "frame_break\n"                                    // line 5
+        "transition 1 500\n"                               // line 6
+        "wait 600\n"                                       // line 7
+        "clear_chars\n"                                    // line 8
+        "bg \"bg\\\\blue.bmp\"\n"                          // line 9
+        "transition 2 1000 0 \"effect\\\\effect03.bmp\"\n" // line 10
+        "wait 1200\n"                                      // line 11
+        "nop\n");                                          // line 12
+    std::map<int32_t, uint32_t> middle;
+    std::map<int32_t, std::pair<uint32_t, uint32_t>> sides;
+    int32_t fadeSteps = 0;
+    Play(
+        {"sc\\t.txt"},
+        [&](ProbedStory& story) {
+            // Frames that end with the cross-fade of line 6 still running.
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                if (s.GetPictureControl()->IsTransitioning() && !ran.empty() && ran.back().line >= 6 &&
+                    ran.back().line <= 7)
+                    ++fadeSteps;
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                middle[frame] = s.Pixel(400, 100);
+                sides[frame] = {s.Pixel(200, 100), s.Pixel(600, 100)};
+                if (!ran.empty() && ran.back().line == 7 && frame == RunOf(7).frame + 35)
+                    s.Screenshot("28-characters.png");
+                if (!ran.empty() && ran.back().line == 11 && frame == RunOf(10).frame + 30)
+                    s.Screenshot("28-rule-half.png");
+            };
+        },
+        {}, 200);
+    const int32_t commit = RunOf(6).frame;
+    EXPECT_EQ(middle[commit - 1], 0u) << "the stage changed before the transition";
+    EXPECT_TRUE(Near(middle[RunOf(7).frame + 35], kGreen)) << std::hex << middle[RunOf(7).frame + 35];
+    EXPECT_EQ(sides[RunOf(7).frame + 35].first, kRed);
+    // 30 steps: the first inside the commit, one per frame after it, the
+    // last ending the fade.
+    EXPECT_EQ(fadeSteps + 1, 30);
+    const auto half = sides[RunOf(10).frame + 30];
+    EXPECT_EQ(half.first, kBlue);
+    EXPECT_EQ(half.second, kRed);
+    EXPECT_EQ(sides[RunOf(12).frame].second, kBlue);
+}
+
+TEST_F(StoryRunTest, EffectsOffCommitsAtOnce)
+{
+    folder.WriteSettings({{1, 0}});
+    AddScript("sc\\e.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"
+        "transition 1 500\n" // line 4
+        "frame_break\n"      // line 5
+        "nop\n");
+    std::map<int32_t, uint32_t> pixel;
+    Play(
+        {"sc\\e.txt"},
+        [&](ProbedStory& story) {
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) { pixel[frame] = s.Pixel(400, 100); };
+        },
+        {}, 20);
+    EXPECT_EQ(pixel[RunOf(5).frame], kRed);
+}
+
+// BGM loops and is in game int 106 until it fades out; an SE of 3 plays
+// stays out of int 107, one of 0 plays loops and is in it. Stop everything
+// clears the panel and the pictures and fades every channel out.
+TEST_F(StoryRunTest, MusicEffectsAndStopEverything)
+{
+    AddScript("sc\\b.txt",
+        ".scene\nstart\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n" // line 3
+        "se 1 \"se\\\\s01.ogg\" 100 0 0 3\n" // line 4
+        "se 2 \"se\\\\s01.ogg\" 100 0 0 0\n" // line 5
+        "bg \"bg\\\\red.bmp\"\n"             // line 6
+        "transition 0 0\n"                   // line 7
+        "message \"\" \"Hi.\" \"\" 100 0\n"  // line 8
+        "wait 1000\n"                        // line 9 (after a click)
+        "stop_all\n"                         // line 10
+        "wait 500\n"                         // line 11
+        "nop\n");                            // line 12
+    int32_t bgmBits = -1, seBits = -1;
+    bool bgmWhileMessage = false;
+    int32_t backgroundShown = -1;
+    bool panelCleared = false, fadingAll = false;
+    std::vector<CInputEvent> input;
+    Click(input, 10);
+    Play(
+        {"sc\\b.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                CValueFile& game = s.GetApp()->GetGameStore();
+                if (ran.empty())
+                    return;
+                const uint32_t line = ran.back().line;
+                if (line == 8) {
+                    bgmBits = game.Value(story::kGameIntBgmLooping);
+                    seBits = game.Value(story::kGameIntSeLooping);
+                }
+                // The 400 ms music is still heard 30 frames on: it loops.
+                if (s.Frame() == 31)
+                    bgmWhileMessage = s.GetSoundControl()->IsPlaying(0);
+                if (line == 10 && s.Frame() == RunOf(10).frame) {
+                    panelCleared = !s.GetPanel().IsTextActive() && s.GetPanel().GetMessage().empty();
+                    fadingAll = !s.GetSoundControl()->IsActive(0) && !s.GetSoundControl()->IsActive(12);
+                }
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 12)
+                    backgroundShown = s.GetApp()->GetGameStore().Value(story::kGameIntPictureShown);
+            };
+        },
+        input, 200);
+    EXPECT_EQ(bgmBits, 1);
+    EXPECT_EQ(seBits, 1 << 2);
+    EXPECT_TRUE(bgmWhileMessage);
+    EXPECT_TRUE(panelCleared);
+    EXPECT_TRUE(fadingAll);
+    // The stage is emptied; it shows at the next transition.
+    EXPECT_EQ(backgroundShown, 0);
+}
+
+// Shake: game int 109 holds the mode with the running bit and the picture
+// moves by 2 pixels; with effects off the command leaves int 109 as it is
+// and is not read.
+TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
+{
+    AddScript("sc\\k.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"
+        "transition 0 0\n" // line 4
+        "shake 0\n"        // line 5
+        "wait 300\n"       // line 6
+        "shake_stop\n"     // line 7
+        "wait 300\n"       // line 8
+        "nop\n");
+    int32_t shakeValue = -1;
+    std::set<uint32_t> edge;
+    Play(
+        {"sc\\k.txt"},
+        [&](ProbedStory& story) {
+            story.afterDraw = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 6) {
+                    shakeValue = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
+                    edge.insert(s.Pixel(1, 100));
+                    if (s.Frame() == RunOf(6).frame + 3)
+                        s.Screenshot("28-shake.png");
+                }
+            };
+        },
+        {}, 100);
+    EXPECT_EQ(shakeValue, 0x10000);
+    // Two pixels right of the left edge: black while shifted right, red else.
+    EXPECT_TRUE(edge.count(0u)) << "the picture never moved";
+    EXPECT_TRUE(edge.count(kRed));
+
+    // Effects off.
+    ran.clear();
+    folder.WriteSettings({{1, 0}});
+    std::filesystem::remove_all(folder / "save/read");
+    int32_t kept = -1;
+    Play(
+        {"sc\\k.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntShake) = 0; };
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                if (!ran.empty() && ran.back().line == 6 && kept < 0) {
+                    kept = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
+                    EXPECT_FALSE(s.GetMessageScene()->GetShakeLayer().IsShaking());
+                    EXPECT_FALSE(s.GetReadText().IsRead(5));
+                    EXPECT_TRUE(s.GetReadText().IsRead(4));
+                }
+            };
+        },
+        {}, 100);
+    EXPECT_EQ(kept, 0);
+}
+
+// The right button by settings entry 14: 0 hides the window and a decide
+// shows it and does nothing else; 3, 4 and 5 call the settings, save and
+// load screens keeping the story (4 and 5 refused during a replay).
+TEST_F(StoryRunTest, RightButtonActions)
+{
+    AddScript("sc\\c.txt",
+        ".scene\nstart\n"
+        "message \"\" \"Hi.\" \"\" 100 0\n" // line 3
+        "nop\n");                           // line 4
+    {
+        folder.WriteSettings({{14, 0}});
+        bool hidden = false, shownAgain = false;
+        std::vector<CInputEvent> input;
+        Click(input, 20, {400, 200}, VK_RBUTTON);
+        Click(input, 30);
+        Play(
+            {"sc\\c.txt"},
+            [&](ProbedStory& story) {
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 25)
+                        hidden = s.GetMessageScene()->IsWindowHidden();
+                    if (frame == 35)
+                        shownAgain = !s.GetMessageScene()->IsWindowHidden() && s.GetPanel().IsTextActive();
+                };
+            },
+            input, 40);
+        EXPECT_TRUE(hidden);
+        EXPECT_TRUE(shownAgain) << "the decide that showed the window also went on";
+        for (const Ran& r : ran)
+            EXPECT_NE(r.line, 4u);
+    }
+    const struct {
+        int32_t setting;
+        int32_t replay;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {3, 0, {"Change 21@1", "CallKeep 16@20"}},
+        {4, 0, {"Change 21@1", "CallKeep 11@20"}},
+        {5, 0, {"Change 21@1", "CallKeep 10@20"}},
+        {4, 1, {"Change 21@1"}},
+        {5, 1, {"Change 21@1"}},
+    };
+    for (const auto& c : cases) {
+        folder.WriteSettings({{14, c.setting}});
+        std::vector<CInputEvent> input;
+        Click(input, 20, {400, 200}, VK_RBUTTON);
+        Play(
+            {"sc\\c.txt"},
+            [&](ProbedStory& story) {
+                story.onInit = [&](ProbedStory& s) {
+                    s.GetApp()->GetGameStore().Value(story::kGameIntReplay) = c.replay;
+                };
+            },
+            input, 30);
+        EXPECT_EQ(Requests(*harness), c.requests) << "entry 14 = " << c.setting << ", replay " << c.replay;
+    }
+}
+
+// Eight notches away from the player page back five entries in one frame,
+// presenting five extra frames; cancel closes the backlog.
+TEST_F(StoryRunTest, WheelPagesTheBacklog)
+{
+    folder.WriteSettings({{3, 2}}); // the text at once
+    std::string source = ".scene\nstart\n";
+    for (int32_t i = 0; i < 7; ++i)
+        source += "message \"\" \"Entry " + std::to_string(i) + ".\" \"\" 100 0\n";
+    source += "nop\n";
+    AddScript("sc\\l.txt", source);
+    std::vector<CInputEvent> input;
+    for (int32_t i = 0; i < 6; ++i)
+        Click(input, 5 + 4 * i);
+    input.push_back(Wheel(40, -8));
+    Click(input, 50, {400, 200}, VK_RBUTTON);
+    std::map<int32_t, int32_t> drawsIn;
+    int32_t shownAfterWheel = -1;
+    bool openAfterWheel = false, closedAfterCancel = false;
+    Play(
+        {"sc\\l.txt"},
+        [&](ProbedStory& story) {
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                ++drawsIn[frame];
+                if (frame == 40) {
+                    shownAfterWheel = s.GetBacklog().GetShownIndex();
+                    openAfterWheel = s.GetBacklog().IsOpen();
+                    s.Screenshot("28-backlog.png");
+                }
+                if (frame == 52)
+                    closedAfterCancel = !s.GetBacklog().IsOpen();
+            };
+        },
+        input, 60);
+    ASSERT_EQ(RunOf(9).frame, 25) << "the seventh message did not come";
+    EXPECT_TRUE(openAfterWheel);
+    // Open at entry 1 (the message on screen is entry 0), then four older.
+    EXPECT_EQ(shownAfterWheel, 5);
+    EXPECT_EQ(drawsIn[40], 6);
+    EXPECT_TRUE(closedAfterCancel);
+}
+
+// Loading the next scene script writes the read-text record of the one
+// before it first.
+TEST_F(StoryRunTest, TheNextScriptWritesTheReadRecordFirst)
+{
+    AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\n");
+    AddScript("sc\\b.txt", ".scene\nstart\nnop\n");
+    std::vector<uint8_t> recordOfA;
+    onRun = [&](const Ran& r) {
+        if (r.file == "sc\\b.txt" && recordOfA.empty())
+            recordOfA = ReadHostFile(folder / "save/read/sc/a.txt");
+    };
+    Play({"sc\\a.txt", "sc\\b.txt"});
+    // Ids 3 and 4 of a.txt, after the count.
+    EXPECT_EQ(recordOfA, (std::vector<uint8_t>{2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
+}
+
+// Where the story cannot go on it reports and returns to the title: a new
+// story (its flow runner is not in yet), a sub-scene that has none. The
+// request writes game int 145 at once.
+TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
+{
+    int32_t subScene = -1;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                subScene = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+            };
+        },
+        {}, 10);
+    EXPECT_EQ(subScene, 3);
+    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@1"}));
+    EXPECT_TRUE(HasReport("no flow runner"));
+
+    AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\nframe_break\n");
+    reports.clear();
+    int32_t written = -1;
+    Play(
+        {"sc\\a.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame == 2) {
+                    s.RequestSubScene(2);
+                    written = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+                }
+            };
+        },
+        {}, 10);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"}));
+    EXPECT_TRUE(HasReport("no sub-scene 2"));
+}
+
+// A resumed story (game int 150 = 1) rebuilds the stage from the store and
+// runs on from the scene position it saved (int 141); a saved sub-scene
+// outside 1..5 (int 145 = 9) runs the flow runner.
+TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
+{
+    AddScript("sc\\r.txt",
+        ".scene\nstart\n"
+        "message \"\" \"Before.\" \"\" 100 0\n" // line 3, id 3
+        "message \"\" \"After.\" \"\" 100 0\n"  // line 4, id 4
+        "nop\n");
+    const struct {
+        int32_t subScene;
+        std::vector<uint32_t> lines;
+        std::vector<std::string> requests;
+    } cases[] = {
+        {1, {4}, {"Change 21@1"}},
+        {9, {}, {"Change 21@1", "Change 7@1"}},
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        uint32_t middle = 1;
+        Play(
+            {},
+            [&](ProbedStory& story) {
+                story.onInit = [&](ProbedStory& s) {
+                    CValueFile& game = s.GetApp()->GetGameStore();
+                    game.Value(story::kGameIntSaved) = 1;
+                    game.String(story::kGameStringSceneFile) = "sc\\r.txt";
+                    game.Value(story::kGameIntScenePosition) = 4;
+                    game.Value(story::kGameIntSubScene) = c.subScene;
+                    game.Value(story::kGameIntPictureShown) = 1;
+                    game.String(story::kGameStringPicture) = "bg\\red.bmp";
+                };
+                story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 1)
+                        middle = s.Pixel(400, 100);
+                };
+            },
+            {}, 10);
+        std::vector<uint32_t> lines;
+        for (const Ran& r : ran)
+            lines.push_back(r.line);
+        EXPECT_EQ(lines, c.lines) << "sub-scene " << c.subScene;
+        EXPECT_EQ(Requests(*harness), c.requests) << "sub-scene " << c.subScene;
+        if (c.subScene == 1) {
+            EXPECT_EQ(middle, kRed);
+        }
+    }
+}
+
+// The skip switch (game int 148) skips like Ctrl; a click ends it and does
+// nothing else that frame.
+TEST_F(StoryRunTest, AClickEndsTheSkipSwitch)
+{
+    std::string source = ".scene\nstart\n";
+    for (int32_t i = 0; i < 40; ++i)
+        source += "message \"\" \"Line " + std::to_string(i) + ".\" \"\" 100 0\n";
+    AddScript("sc\\k.txt", source);
+    std::vector<CInputEvent> input;
+    Click(input, 20);
+    int32_t skipAt21 = -1;
+    size_t ranBy20 = 0;
+    Play(
+        {"sc\\k.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntSkip) = 1; };
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame == 19)
+                    ranBy20 = ran.size();
+                if (frame == 21)
+                    skipAt21 = s.GetApp()->GetGameStore().Value(story::kGameIntSkip);
+            };
+        },
+        input, 40);
+    // Two frames a message while skipping.
+    EXPECT_GE(ranBy20, 9u);
+    EXPECT_EQ(skipAt21, 0);
+    // The click ended the switch and did nothing else: the message on screen
+    // stays to the end of the run.
+    EXPECT_EQ(ran.size(), ranBy20);
+}

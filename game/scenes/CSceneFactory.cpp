@@ -3,7 +3,15 @@
 #include "game/app/CGameApp.h"
 #include "game/app/CTransitionScene.h"
 #include "game/app/IStoryScene.h"
+#include "game/scenes/CMovieScene.h"
+#include "game/scenes/CNoticeScene.h"
 #include "game/scenes/CPictureScene.h"
+#include "game/scenes/CStartupImage2Scene.h"
+#include "game/scenes/CStartupImage3Scene.h"
+#include "game/scenes/CStartupImage4Scene.h"
+#include "game/scenes/CStartupScene.h"
+#include "game/scenes/CTitleIntroScene.h"
+#include "game/scenes/CTitleScene.h"
 
 #include <map>
 #include <new>
@@ -39,6 +47,30 @@ IScene* CSceneFactory::Create(int id)
 
     CSceneBase* scene = nullptr;
     switch (id) {
+    case 1:
+        scene = new (std::nothrow) CStartupScene;
+        break;
+    case 2:
+        scene = new (std::nothrow) CStartupImage2Scene;
+        break;
+    case 3:
+        scene = new (std::nothrow) CStartupImage3Scene;
+        break;
+    case 4:
+        scene = new (std::nothrow) CStartupImage4Scene;
+        break;
+    case 5:
+        scene = new (std::nothrow) CMovieScene;
+        break;
+    case 6:
+        scene = new (std::nothrow) CTitleIntroScene;
+        break;
+    case 7:
+        scene = new (std::nothrow) CTitleScene;
+        break;
+    case 17:
+        scene = new (std::nothrow) CNoticeScene;
+        break;
     case 18:
     case 19:
     case 20:
@@ -51,8 +83,7 @@ IScene* CSceneFactory::Create(int id)
         scene = new (std::nothrow) CPictureScene;
         break;
     default:
-        // 1 to 17: the start-up, title, menu and notice scenes are not in
-        // yet.
+        // 8 to 16: the menu screens are not in yet.
         return nullptr;
     }
     if (scene)

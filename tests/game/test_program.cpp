@@ -82,7 +82,8 @@ TEST(Program, FirstRunWritesTheDefaultSettingsAndPrintsTheSummary)
     const std::string out = RunHeadless("--frames 30 --data " + folder.Path().string(), &status);
     EXPECT_TRUE(ExitedWith(status, 0)) << status << "\n" << out;
     EXPECT_EQ(out,
-        "{\"frames\":30,\"scenes\":[],\"requests\":[{\"request\":\"Change\",\"id\":1,\"frame\":1}],"
+        "{\"frames\":30,\"scenes\":[{\"id\":1,\"frame\":1},{\"id\":2,\"frame\":2}],\"requests\":[{\"request\":"
+        "\"Change\",\"id\":1,\"frame\":1},{\"request\":\"CallKeep\",\"id\":2,\"frame\":1}],"
         "\"questions\":[],\"end\":\"frames\"}\n");
 
     const fs::path sav = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "sav";
@@ -325,7 +326,8 @@ TEST(Program, AnswerDecidesTheQuitQuestion)
         EXPECT_TRUE(ExitedWith(status, 0)) << c.answer << "\n" << out;
         EXPECT_EQ(out,
             std::string("{\"frames\":") + std::to_string(c.frames) +
-                ",\"scenes\":[],\"requests\":[{\"request\":\"Change\",\"id\":1,\"frame\":1}],\"questions\":[{\"text\":"
+                ",\"scenes\":[{\"id\":1,\"frame\":1},{\"id\":2,\"frame\":2}],\"requests\":[{\"request\":\"Change\","
+                "\"id\":1,\"frame\":1},{\"request\":\"CallKeep\",\"id\":2,\"frame\":1}],\"questions\":[{\"text\":"
                 "\"ゲームを終了します。\\nよろしいですか？\",\"caption\":\"終了確認\",\"style\":68,\"answer\":\"" +
                 c.recorded + "\",\"frame\":3}],\"end\":\"" + c.end + "\"}\n")
             << c.answer;

@@ -6,7 +6,15 @@
 #include "game/app/CGameSceneControl.h"
 #include "game/app/CTransitionScene.h"
 #include "game/app/IStoryScene.h"
+#include "game/scenes/CMovieScene.h"
+#include "game/scenes/CNoticeScene.h"
 #include "game/scenes/CPictureScene.h"
+#include "game/scenes/CStartupImage2Scene.h"
+#include "game/scenes/CStartupImage3Scene.h"
+#include "game/scenes/CStartupImage4Scene.h"
+#include "game/scenes/CStartupScene.h"
+#include "game/scenes/CTitleIntroScene.h"
+#include "game/scenes/CTitleScene.h"
 #include "game/ui/CBandImage.h"
 #include "tests/support/GameRun.h"
 
@@ -84,7 +92,30 @@ TEST(SceneFactory, EachIdToItsSceneOrNone)
         EXPECT_EQ(story->Move(), 0); // still alive (the sanitizer build would see a use after free)
         factory.Release(nullptr);
 
-        for (int id : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 24, 99, 1000})
+        struct Made {
+            int id;
+            bool (*is)(IScene*);
+        };
+        const Made made[] = {
+            {1, [](IScene* s) { return dynamic_cast<CStartupScene*>(s) != nullptr; }},
+            {2, [](IScene* s) { return dynamic_cast<CStartupImage2Scene*>(s) != nullptr; }},
+            {3, [](IScene* s) { return dynamic_cast<CStartupImage3Scene*>(s) != nullptr; }},
+            {4, [](IScene* s) { return dynamic_cast<CStartupImage4Scene*>(s) != nullptr; }},
+            {5, [](IScene* s) { return dynamic_cast<CMovieScene*>(s) != nullptr; }},
+            {6, [](IScene* s) { return dynamic_cast<CTitleIntroScene*>(s) != nullptr; }},
+            {7, [](IScene* s) { return dynamic_cast<CTitleScene*>(s) != nullptr; }},
+            {17, [](IScene* s) { return dynamic_cast<CNoticeScene*>(s) != nullptr; }},
+        };
+        for (const Made& m : made) {
+            IScene* scene = factory.Create(m.id);
+            EXPECT_TRUE(m.is(scene)) << m.id;
+            if (auto* base = dynamic_cast<CSceneBase*>(scene)) {
+                EXPECT_EQ(base->GetOwner(), &app) << m.id;
+            }
+            factory.Release(scene);
+        }
+
+        for (int id : {-1, 0, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24, 99, 1000})
             EXPECT_EQ(factory.Create(id), nullptr) << id;
     });
 }
@@ -115,9 +146,9 @@ TEST(SceneFactory, AnIdWithoutASceneLeavesTheScreenBlack)
     options.screenshotAt = {CFrameRef{5, "", 0}};
     options.screenshotDir = folder.EnginePath() + "\\shots";
     CGameHarness harness(options);
-    ASSERT_EQ(RunGameHeadless(folder, harness, 1), 0);
+    ASSERT_EQ(RunGameHeadless(folder, harness, 99), 0);
     EXPECT_TRUE(SceneIds(harness).empty());
-    EXPECT_EQ(Requests(harness), (std::vector<std::string>{"Change 1@1"}));
+    EXPECT_EQ(Requests(harness), (std::vector<std::string>{"Change 99@1"}));
     CSurface shot;
     ASSERT_TRUE(shot.Load(folder.EnginePath() + "\\shots\\000005.png", 0, false));
     int32_t w = 0, h = 0;

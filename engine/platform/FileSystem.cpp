@@ -299,7 +299,7 @@ bool File::Flush()
     return m_Fd >= 0 && fsync(m_Fd) == 0;
 }
 
-bool File::CreateUnique(const std::string& folder, const std::string& prefix, std::string& path)
+bool File::CreateUnique(const std::string& folder, const std::string& prefix, std::string& path, bool ownerOnly)
 {
     Close();
     static std::atomic<uint32_t> counter{0};
@@ -320,7 +320,7 @@ bool File::CreateUnique(const std::string& folder, const std::string& prefix, st
         std::string host = ToHostPath(candidate);
         if (host.empty())
             return false;
-        int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
         if (fd >= 0) {
             m_Fd = fd;
             path = candidate;

@@ -74,8 +74,9 @@ public:
 
     // Creates and opens a new, uniquely named empty file in the folder
     // (empty: the current directory) for reading and writing; its engine
-    // path goes to `path`.
-    bool CreateUnique(const std::string& folder, const std::string& prefix, std::string& path);
+    // path goes to `path`. With ownerOnly, only the owner may read or write
+    // it; else the umask decides.
+    bool CreateUnique(const std::string& folder, const std::string& prefix, std::string& path, bool ownerOnly = false);
 
 private:
     int m_Fd = -1;

@@ -24,7 +24,7 @@ bool CMovieScene::_CopyMovie()
 {
     platform::File temp;
     std::string path;
-    if (!temp.CreateUnique(platform::GetTempDirectory(), "velkaro-movie-", path))
+    if (!temp.CreateUnique(platform::GetTempDirectory(), "velkaro-movie-", path, true))
         return false;
     m_TempPath = path;
     CFile movie;

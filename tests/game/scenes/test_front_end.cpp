@@ -489,14 +489,17 @@ TEST(FrontEnd, MovieCopiesIntoAPrivateTemporaryFile)
         }
         std::string path;
         std::optional<std::vector<uint8_t>> copied;
+        std::filesystem::perms perms = std::filesystem::perms::unknown;
         TestSceneRegistration start(100, [&](TestScene& s) {
             s.onInit = [&](TestScene& t) {
                 CMovieScene scene;
                 scene.SetOwner(&t.App());
                 scene.Init();
                 path = scene.GetTempPath();
-                if (!path.empty())
+                if (!path.empty()) {
                     copied = ReadHostFile(platform::ToHostPath(path));
+                    perms = std::filesystem::status(platform::ToHostPath(path)).permissions();
+                }
             };
         });
         CGameHarness harness(Frames(2));
@@ -505,6 +508,9 @@ TEST(FrontEnd, MovieCopiesIntoAPrivateTemporaryFile)
         if (present) {
             ASSERT_TRUE(copied);
             EXPECT_EQ(*copied, movie);
+            // The owner's alone, whatever the umask.
+            EXPECT_EQ(perms & std::filesystem::perms::all,
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
             EXPECT_EQ(std::filesystem::path(platform::ToHostPath(path)).parent_path(), tmp.Path());
         }
         EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{});

@@ -61,8 +61,12 @@ int Usage()
     return kUsageError;
 }
 
+// Regular files only: a folder or a pipe is refused, not read.
 bool ReadFile(const fs::path& path, std::string& data)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
@@ -208,11 +212,16 @@ int RunCheck(const std::string& picturesPath, const std::string& soundsPath)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 4 && args[0] == "picture")
-        return RunPicture(args[1], args[2], args[3]);
-    if ((args.size() == 3 || args.size() == 4) && args[0] == "sound")
-        return RunSound(args[1], args[2], args.size() == 4 ? args[3] : "");
-    if (args.size() == 3 && args[0] == "check")
-        return RunCheck(args[1], args[2]);
+    try {
+        if (args.size() == 4 && args[0] == "picture")
+            return RunPicture(args[1], args[2], args[3]);
+        if ((args.size() == 3 || args.size() == 4) && args[0] == "sound")
+            return RunSound(args[1], args[2], args.size() == 4 ? args[3] : "");
+        if (args.size() == 3 && args[0] == "check")
+            return RunCheck(args[1], args[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen: %s\n", e.what());
+        return 1;
+    }
     return Usage();
 }

@@ -33,18 +33,18 @@ inline std::filesystem::path SourceData()
     return std::filesystem::path(VELKARO_SOURCE_DIR) / "data";
 }
 
-inline std::vector<PictureSpec> Pictures(const std::filesystem::path& data = SourceData())
+inline std::vector<PictureEntry> Pictures(const std::filesystem::path& data = SourceData())
 {
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureEntry> pictures;
     std::vector<std::string> errors;
     EXPECT_TRUE(ParsePictureList(ReadText(data / "pictures.txt"), pictures, errors)) << errors.front();
     return pictures;
 }
 
-inline std::vector<SoundSpec> Sounds(const std::filesystem::path& data = SourceData())
+inline std::vector<SoundEntry> Sounds(const std::filesystem::path& data = SourceData())
 {
-    std::vector<SoundSpec> sounds;
-    std::map<std::string, SpeakerSpec> speakers;
+    std::vector<SoundEntry> sounds;
+    std::map<std::string, SpeakerEntry> speakers;
     std::vector<std::string> errors;
     EXPECT_TRUE(ParseSoundList(ReadText(data / "sounds.txt"), sounds, speakers, errors)) << errors.front();
     return sounds;

@@ -61,10 +61,10 @@ private:
 };
 
 // Whether a look writes an alpha plane (".alp"); "png" depends on the file.
-bool LookHasAlpha(const PictureSpec& spec)
+bool LookHasAlpha(const PictureEntry& item)
 {
     static const std::set<std::string> kOpaque = {"still", "cursor", "rule", "box:black", "png:key"};
-    const std::string look = spec.variant.empty() || spec.look == "rule" ? spec.look : spec.look + ":" + spec.variant;
+    const std::string look = item.variant.empty() || item.look == "rule" ? item.look : item.look + ":" + item.variant;
     return !kOpaque.count(look);
 }
 
@@ -75,16 +75,16 @@ TEST_F(DataSet, EveryNameIsInItsFolderArchiveAndNothingElse)
 {
     std::map<std::string, std::set<std::string>> expected = SourceFiles();
     std::set<std::string> optional; // the alpha of a hand-drawn picture comes with its file
-    for (const PictureSpec& spec : Pictures()) {
-        const auto [top, rest] = SplitTop(spec.name);
+    for (const PictureEntry& item : Pictures()) {
+        const auto [top, rest] = SplitTop(item.name);
         const std::string alpha = rest.substr(0, rest.size() - 4) + ".alp";
         expected[top].insert(rest);
-        if (spec.look == "png" && spec.variant.empty())
+        if (item.look == "png" && item.variant.empty())
             optional.insert(top + "\\" + alpha);
-        else if (LookHasAlpha(spec))
+        else if (LookHasAlpha(item))
             expected[top].insert(alpha);
     }
-    for (const SoundSpec& sound : Sounds())
+    for (const SoundEntry& sound : Sounds())
         expected[SplitTop(sound.name).first].insert(SplitTop(sound.name).second);
 
     std::set<std::string> archives;
@@ -198,16 +198,16 @@ TEST_F(DataSet, EveryReplayHasItsFlowLabel)
 // list size, with its alpha plane when its look has one.
 TEST_F(DataSet, EveryPictureLoadsThroughTheEngine)
 {
-    for (const PictureSpec& spec : Pictures()) {
+    for (const PictureEntry& item : Pictures()) {
         CImageFile image;
-        ASSERT_TRUE(image.Open(spec.name)) << spec.name;
+        ASSERT_TRUE(image.Open(item.name)) << item.name;
         int32_t width = 0, height = 0;
         image.GetSize(width, height);
-        EXPECT_EQ(width, spec.Width()) << spec.name;
-        EXPECT_EQ(height, spec.Height()) << spec.name;
-        EXPECT_EQ(image.GetBpp(), 24) << spec.name;
-        if (spec.look != "png") {
-            EXPECT_EQ(image.GetAlphaBits() != nullptr, LookHasAlpha(spec)) << spec.name;
+        EXPECT_EQ(width, item.Width()) << item.name;
+        EXPECT_EQ(height, item.Height()) << item.name;
+        EXPECT_EQ(image.GetBpp(), 24) << item.name;
+        if (item.look != "png") {
+            EXPECT_EQ(image.GetAlphaBits() != nullptr, LookHasAlpha(item)) << item.name;
         }
     }
 }
@@ -274,9 +274,9 @@ TEST_F(DataSet, ThumbnailsLookLikeTheirPictures)
 {
     const std::string prefix = "obj\\small\\";
     std::map<std::string, Still> pictures, thumbnails;
-    for (const PictureSpec& spec : Pictures())
-        if (spec.name.starts_with(prefix))
-            thumbnails[spec.name.substr(prefix.size())] = LoadStill(spec.name);
+    for (const PictureEntry& item : Pictures())
+        if (item.name.starts_with(prefix))
+            thumbnails[item.name.substr(prefix.size())] = LoadStill(item.name);
     ASSERT_GE(thumbnails.size(), 10u);
     for (const auto& [name, thumbnail] : thumbnails)
         pictures[name] = LoadStill(name);
@@ -366,7 +366,7 @@ TEST_F(DataSet, ThePagerFrameIsClearWhereTheThumbnailGoes)
 TEST_F(DataSet, EverySoundDecodesThroughTheEngine)
 {
     std::set<std::string> kinds;
-    for (const SoundSpec& sound : Sounds()) {
+    for (const SoundEntry& sound : Sounds()) {
         SCOPED_TRACE(sound.name);
         const std::vector<uint8_t> bytes = Load(sound.name);
         ASSERT_GT(bytes.size(), 44u);

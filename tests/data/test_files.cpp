@@ -19,19 +19,19 @@ using data_test::ReaderPixel;
 
 namespace {
 
-PictureSpec Spec(const std::string& line)
+PictureEntry Entry(const std::string& line)
 {
-    PictureSpec spec;
+    PictureEntry item;
     std::string error;
-    EXPECT_TRUE(ParsePictureLine(line, spec, error)) << line << ": " << error;
-    return spec;
+    EXPECT_TRUE(ParsePictureLine(line, item, error)) << line << ": " << error;
+    return item;
 }
 
 Picture Make(const std::string& line, const std::string& dir = ".")
 {
     Picture picture;
     std::string error;
-    EXPECT_TRUE(MakePicture(Spec(line), dir, picture, error)) << line << ": " << error;
+    EXPECT_TRUE(MakePicture(Entry(line), dir, picture, error)) << line << ": " << error;
     return picture;
 }
 
@@ -100,9 +100,9 @@ TEST(DatagenLooks, EachLookHasItsShape)
     for (const auto& c : cases) {
         const Picture picture = Make(c.line);
         const Canvas& canvas = picture.canvas;
-        const PictureSpec spec = Spec(c.line);
-        ASSERT_EQ(canvas.Width(), spec.Width()) << c.line;
-        ASSERT_EQ(canvas.Height(), spec.Height()) << c.line;
+        const PictureEntry item = Entry(c.line);
+        ASSERT_EQ(canvas.Width(), item.Width()) << c.line;
+        ASSERT_EQ(canvas.Height(), item.Height()) << c.line;
         EXPECT_FALSE(picture.grey) << c.line;
         EXPECT_EQ(canvas.HasAlpha(), c.alpha) << c.line;
         if (c.cornerAlpha != kNone) {
@@ -211,9 +211,9 @@ TEST_F(DatagenFiles, HandDrawnPictures)
 
     Picture picture;
     std::string error;
-    EXPECT_FALSE(MakePicture(Spec("obj\\p.bmp 4x2 1x1 * png -"), m_Dir.string(), picture, error));
+    EXPECT_FALSE(MakePicture(Entry("obj\\p.bmp 4x2 1x1 * png -"), m_Dir.string(), picture, error));
     EXPECT_NE(error.find("the list says 4x2"), std::string::npos) << error;
-    EXPECT_FALSE(MakePicture(Spec("obj\\q.bmp 2x2 1x1 * png -"), m_Dir.string(), picture, error));
+    EXPECT_FALSE(MakePicture(Entry("obj\\q.bmp 2x2 1x1 * png -"), m_Dir.string(), picture, error));
 }
 
 TEST(DatagenSound, WaveRoundTripAndBrokenFiles)
@@ -249,7 +249,7 @@ TEST(DatagenSound, WaveRoundTripAndBrokenFiles)
 // The encoder's stream read back through the engine's Ogg decoder.
 TEST_F(DatagenFiles, OggVorbisIsTheSameBytesEveryTimeAndDecodes)
 {
-    SoundSpec chime;
+    SoundEntry chime;
     chime.name = "se\\x.ogg";
     chime.seconds = 0.3;
     chime.kind = "chime";
@@ -282,7 +282,7 @@ TEST(DatagenSound, SineAndASeamlessLoop)
         worst = std::max(worst, std::fabs(Sine(i / 997.0) - std::sin(2 * M_PI * i / 997.0)));
     EXPECT_LT(worst, 1e-7);
 
-    SoundSpec music;
+    SoundEntry music;
     music.name = "bgm\\x.ogg";
     music.seconds = 2.0;
     music.kind = "chords";

@@ -9,24 +9,24 @@ namespace {
 
 TEST(PictureList, ReadsEveryField)
 {
-    PictureSpec spec;
+    PictureEntry item;
     std::string error;
-    ASSERT_TRUE(ParsePictureLine("obj\\h_001_000.bmp  44x40 1x5\t#1A2b3C  button:key  設定 画面", spec, error))
+    ASSERT_TRUE(ParsePictureLine("obj\\h_001_000.bmp  44x40 1x5\t#1A2b3C  button:key  設定 画面", item, error))
         << error;
-    EXPECT_EQ(spec.name, "obj\\h_001_000.bmp");
-    EXPECT_EQ(spec.Width(), 44);
-    EXPECT_EQ(spec.Height(), 200);
-    EXPECT_EQ(spec.color, 0x1A2B3Cu);
-    EXPECT_FALSE(spec.autoColor);
-    EXPECT_EQ(spec.look, "button");
-    EXPECT_EQ(spec.variant, "key");
-    EXPECT_EQ(spec.caption, "設定 画面"); // the rest of the line
+    EXPECT_EQ(item.name, "obj\\h_001_000.bmp");
+    EXPECT_EQ(item.Width(), 44);
+    EXPECT_EQ(item.Height(), 200);
+    EXPECT_EQ(item.color, 0x1A2B3Cu);
+    EXPECT_FALSE(item.autoColor);
+    EXPECT_EQ(item.look, "button");
+    EXPECT_EQ(item.variant, "key");
+    EXPECT_EQ(item.caption, "設定 画面"); // the rest of the line
 
-    ASSERT_TRUE(ParsePictureLine("bg\\x.bmp 8x8 1x1 * rule:radial -", spec, error)) << error;
-    EXPECT_TRUE(spec.autoColor);
-    EXPECT_EQ(spec.caption, "");
-    ASSERT_TRUE(ParsePictureLine("   # a comment", spec, error));
-    EXPECT_TRUE(spec.name.empty());
+    ASSERT_TRUE(ParsePictureLine("bg\\x.bmp 8x8 1x1 * rule:radial -", item, error)) << error;
+    EXPECT_TRUE(item.autoColor);
+    EXPECT_EQ(item.caption, "");
+    ASSERT_TRUE(ParsePictureLine("   # a comment", item, error));
+    EXPECT_TRUE(item.name.empty());
 }
 
 TEST(PictureList, RefusesBrokenLines)
@@ -60,16 +60,16 @@ TEST(PictureList, RefusesBrokenLines)
         {"obj\\a.bmp 16x16 1x1 * box:1,1,4x4 x", "unknown look"},
     };
     for (const auto& c : cases) {
-        PictureSpec spec;
+        PictureEntry item;
         std::string error;
-        EXPECT_FALSE(ParsePictureLine(c.line, spec, error)) << c.line;
+        EXPECT_FALSE(ParsePictureLine(c.line, item, error)) << c.line;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
     }
 }
 
 TEST(PictureList, NamesAreUniqueWhateverTheirCase)
 {
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureEntry> pictures;
     std::vector<std::string> errors;
     EXPECT_FALSE(ParsePictureList(
         "# list\nobj\\a.bmp 8x8 1x1 * box a\n\nOBJ\\A.BMP 8x8 1x1 * box b\nobj\\b.bmp 8 1x1\n", pictures, errors));
@@ -82,8 +82,8 @@ TEST(PictureList, NamesAreUniqueWhateverTheirCase)
 
 TEST(SoundList, ReadsSoundsAndSpeakers)
 {
-    std::vector<SoundSpec> sounds;
-    std::map<std::string, SpeakerSpec> speakers;
+    std::vector<SoundEntry> sounds;
+    std::map<std::string, SpeakerEntry> speakers;
     std::vector<std::string> errors;
     ASSERT_TRUE(ParseSoundList("speaker atu pitch=70 speed=150 variant=f2\n"
                                "bgm\\a.ogg 8 chords C Am7 tempo=120\n"
@@ -129,8 +129,8 @@ TEST(SoundList, RefusesBrokenLines)
         {"se\\a.ogg 1 click\nSE\\A.ogg 1 click\n", "already on line 1"},
     };
     for (const auto& c : cases) {
-        std::vector<SoundSpec> sounds;
-        std::map<std::string, SpeakerSpec> speakers;
+        std::vector<SoundEntry> sounds;
+        std::map<std::string, SpeakerEntry> speakers;
         std::vector<std::string> errors;
         EXPECT_FALSE(ParseSoundList(c.list, sounds, speakers, errors)) << c.list;
         ASSERT_FALSE(errors.empty()) << c.list;

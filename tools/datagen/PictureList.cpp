@@ -145,9 +145,9 @@ bool IsKnownLook(const std::string& look, const std::string& variant)
     return it != kLooks.end() && std::find(it->second.begin(), it->second.end(), variant) != it->second.end();
 }
 
-bool ParsePictureLine(const std::string& line, PictureSpec& spec, std::string& error)
+bool ParsePictureLine(const std::string& line, PictureEntry& item, std::string& error)
 {
-    spec = PictureSpec{};
+    item = PictureEntry{};
     const std::vector<std::string> fields = SplitFields(line, 6);
     if (fields.empty() || fields[0][0] == '#')
         return true;
@@ -157,51 +157,51 @@ bool ParsePictureLine(const std::string& line, PictureSpec& spec, std::string& e
     }
     if (!CheckDataName(fields[0], ".bmp", error))
         return false;
-    spec.name = fields[0];
-    if (!ParseSize(fields[1], spec.cellWidth, spec.cellHeight, 4096)) {
+    item.name = fields[0];
+    if (!ParseSize(fields[1], item.cellWidth, item.cellHeight, 4096)) {
         error = "cell size \"" + fields[1] + "\" is not WxH in 1..4096";
         return false;
     }
-    if (!ParseSize(fields[2], spec.columns, spec.rows, 64)) {
+    if (!ParseSize(fields[2], item.columns, item.rows, 64)) {
         error = "grid \"" + fields[2] + "\" is not CxR in 1..64";
         return false;
     }
-    if (spec.Width() > 4096 || spec.Height() > 4096 || int64_t(spec.Width()) * spec.Height() > int64_t(4096) * 4096) {
+    if (item.Width() > 4096 || item.Height() > 4096 || int64_t(item.Width()) * item.Height() > int64_t(4096) * 4096) {
         error = "picture larger than 4096 x 4096";
         return false;
     }
     if (fields[3] == "*") {
-        spec.autoColor = true;
+        item.autoColor = true;
     } else if (fields[3].size() == 7 && fields[3][0] == '#' &&
         std::all_of(fields[3].begin() + 1, fields[3].end(), ::isxdigit)) {
-        spec.color = static_cast<uint32_t>(std::stoul(fields[3].substr(1), nullptr, 16));
+        item.color = static_cast<uint32_t>(std::stoul(fields[3].substr(1), nullptr, 16));
     } else {
         error = "colour \"" + fields[3] + "\" is neither #RRGGBB nor *";
         return false;
     }
     const size_t colon = fields[4].find(':');
-    spec.look = fields[4].substr(0, colon);
-    spec.variant = colon == std::string::npos ? "" : fields[4].substr(colon + 1);
-    if (!IsKnownLook(spec.look, spec.variant)) {
+    item.look = fields[4].substr(0, colon);
+    item.variant = colon == std::string::npos ? "" : fields[4].substr(colon + 1);
+    if (!IsKnownLook(item.look, item.variant)) {
         error = "unknown look \"" + fields[4] + "\"";
         return false;
     }
     int32_t x = 0, y = 0, width = 0, height = 0;
-    if (spec.look == "frame" && ParseFrameOpening(spec.variant, x, y, width, height) &&
-        (x + width > spec.cellWidth || y + height > spec.cellHeight)) {
-        error = "the frame's middle " + spec.variant + " leaves its " + fields[1] + " cell";
+    if (item.look == "frame" && ParseFrameOpening(item.variant, x, y, width, height) &&
+        (x + width > item.cellWidth || y + height > item.cellHeight)) {
+        error = "the frame's middle " + item.variant + " leaves its " + fields[1] + " cell";
         return false;
     }
-    spec.caption = fields[5] == "-" ? "" : fields[5];
+    item.caption = fields[5] == "-" ? "" : fields[5];
     std::string converted;
-    if (!platform::Utf8ToCp932Exact(spec.caption, converted)) {
-        error = "caption \"" + spec.caption + "\" has a character code page 932 cannot hold";
+    if (!platform::Utf8ToCp932Exact(item.caption, converted)) {
+        error = "caption \"" + item.caption + "\" has a character code page 932 cannot hold";
         return false;
     }
     return true;
 }
 
-bool ParsePictureList(const std::string& text, std::vector<PictureSpec>& pictures, std::vector<std::string>& errors)
+bool ParsePictureList(const std::string& text, std::vector<PictureEntry>& pictures, std::vector<std::string>& errors)
 {
     pictures.clear();
     std::map<std::string, int32_t> seen;
@@ -211,18 +211,18 @@ bool ParsePictureList(const std::string& text, std::vector<PictureSpec>& picture
         const size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         ++number;
-        PictureSpec spec;
+        PictureEntry item;
         std::string error;
-        if (!ParsePictureLine(line, spec, error)) {
+        if (!ParsePictureLine(line, item, error)) {
             errors.push_back(std::to_string(number) + ": " + error);
-        } else if (!spec.name.empty()) {
-            spec.line = number;
-            const auto [it, added] = seen.emplace(Lower(spec.name), number);
+        } else if (!item.name.empty()) {
+            item.line = number;
+            const auto [it, added] = seen.emplace(Lower(item.name), number);
             if (!added)
                 errors.push_back(
-                    std::to_string(number) + ": " + spec.name + " is already on line " + std::to_string(it->second));
+                    std::to_string(number) + ": " + item.name + " is already on line " + std::to_string(it->second));
             else
-                pictures.push_back(spec);
+                pictures.push_back(item);
         }
         if (end == std::string::npos)
             break;

@@ -11,7 +11,7 @@
 // of one cell ("44x40"), GRID the cells in columns x rows ("1x5"), COLOUR
 // "#RRGGBB" or "*" (a colour made from the name), LOOK what datagen draws and
 // CAPTION the rest of the line (UTF-8, "-" for none).
-struct PictureSpec {
+struct PictureEntry {
     std::string name;
     int32_t cellWidth = 0;
     int32_t cellHeight = 0;
@@ -39,11 +39,11 @@ bool ParseFrameOpening(const std::string& variant, int32_t& x, int32_t& y, int32
 
 // Parses one line. Blank lines and lines starting with '#' give true with an
 // empty name. On an error: false and a message (without the line number).
-bool ParsePictureLine(const std::string& line, PictureSpec& spec, std::string& error);
+bool ParsePictureLine(const std::string& line, PictureEntry& item, std::string& error);
 
 // Parses a whole list; errors come as "LINE: message". Names must be unique
 // regardless of ASCII letter case, as the archives match them.
-bool ParsePictureList(const std::string& text, std::vector<PictureSpec>& pictures, std::vector<std::string>& errors);
+bool ParsePictureList(const std::string& text, std::vector<PictureEntry>& pictures, std::vector<std::string>& errors);
 
 // Checks an engine path as the data set stores it: printable ASCII, '\'
 // between parts, at least one folder, no empty, "." or ".." part, and the

@@ -57,13 +57,13 @@ uint32_t LookHash(const std::string& name)
     return NameHash(thumbnail ? name.substr(kThumbnail.size()) : name);
 }
 
-void DrawStill(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawStill(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
     const uint32_t shape = ShapeColor(color);
     const int32_t s = std::min(w, h) * 3 / 5;
     const int32_t x = (w - s) / 2, y = (h - s) / 2;
-    switch ((LookHash(spec.name) >> 8) % 5) {
+    switch ((LookHash(item.name) >> 8) % 5) {
     case 0:
         c.FillEllipse(x, y, s, s, shape);
         break;
@@ -83,33 +83,33 @@ void DrawStill(Canvas& c, const PictureSpec& spec, uint32_t color)
     }
     c.StrokeRect(0, 0, w, h, std::max(1, std::min(w, h) / 100), shape);
     const uint32_t text = TextColor(color);
-    Caption(c, spec.caption, w * 4 / 5, std::min(h / 6, 64), w / 2, h / 2, text);
-    NameTag(c, spec.name, text);
+    Caption(c, item.caption, w * 4 / 5, std::min(h / 6, 64), w / 2, h / 2, text);
+    NameTag(c, item.name, text);
 }
 
-void DrawBox(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawBox(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
     const int32_t radius = std::min(w, h) / 5;
     c.FillRoundRect(0, 0, w, h, radius, ShapeColor(color));
     const int32_t inset = std::max(1, std::min(w, h) / 24);
     c.FillRoundRect(inset, inset, w - 2 * inset, h - 2 * inset, std::max(0, radius - inset), color);
-    Caption(c, spec.caption, w - 2 * inset - 4, h - 2 * inset - 2, w / 2, h / 2, TextColor(color));
+    Caption(c, item.caption, w - 2 * inset - 4, h - 2 * inset - 2, w / 2, h / 2, TextColor(color));
 }
 
-void DrawWindow(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawWindow(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
     const int32_t radius = std::min(w, h) / 8;
     c.FillRoundRect(0, 0, w, h, radius, ShapeColor(color));
     c.FillRoundRect(3, 3, w - 6, h - 6, std::max(0, radius - 3), color, 176);
     const int32_t height = std::clamp(h / 8, 10, 20);
-    if (!spec.caption.empty())
+    if (!item.caption.empty())
         TextPainter::Draw(
-            c, spec.caption, TextPainter::FitHeight(spec.caption, w - 24, height), 12, 6, TextColor(color), 255);
+            c, item.caption, TextPainter::FitHeight(item.caption, w - 24, height), 12, 6, TextColor(color), 255);
 }
 
-void DrawChar(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawChar(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
     const int32_t head = w * 9 / 25;
@@ -122,9 +122,9 @@ void DrawChar(Canvas& c, const PictureSpec& spec, uint32_t color)
     c.FillEllipse(
         (w - head) / 2 + head / 8, headTop + head / 8, head * 3 / 4, head * 3 / 4, MixColor(shape, kWhite, 64));
     const uint32_t text = TextColor(color);
-    Caption(c, spec.caption, bodyWidth * 4 / 5, 48, w / 2, (bodyTop + h) / 2, text);
-    const int32_t small = TextPainter::FitHeight(spec.name, bodyWidth - 8, 14);
-    TextPainter::DrawCentred(c, spec.name, small, w / 2, h - 24, text);
+    Caption(c, item.caption, bodyWidth * 4 / 5, 48, w / 2, (bodyTop + h) / 2, text);
+    const int32_t small = TextPainter::FitHeight(item.name, bodyWidth - 8, 14);
+    TextPainter::DrawCentred(c, item.name, small, w / 2, h - 24, text);
 }
 
 // The look of a button's state cell: rows 0..4 are normal, hover, pressed,
@@ -149,16 +149,16 @@ uint32_t StateColor(uint32_t color, int32_t row, int32_t rows)
     }
 }
 
-void DrawButtonCell(Canvas& c, const PictureSpec& spec, uint32_t color, int32_t row)
+void DrawButtonCell(Canvas& c, const PictureEntry& item, uint32_t color, int32_t row)
 {
     const int32_t w = c.Width(), h = c.Height();
-    const uint32_t face = StateColor(color, row, spec.rows);
+    const uint32_t face = StateColor(color, row, item.rows);
     const int32_t radius = std::min(w, h) / 4;
     const uint32_t edge = row == 1 || row == 3 ? kWhite : ShapeColor(face);
     c.FillRoundRect(1, 1, w - 2, h - 2, radius, edge);
     c.FillRoundRect(3, 3, w - 6, h - 6, std::max(0, radius - 2), face);
     const int32_t shift = row == 2 || row == 3 ? 1 : 0;
-    Caption(c, spec.caption, w - 8, h - 6, w / 2 + shift, h / 2 + shift, TextColor(face));
+    Caption(c, item.caption, w - 8, h - 6, w / 2 + shift, h / 2 + shift, TextColor(face));
 }
 
 void DrawCursorCell(Canvas& c, uint32_t color, int32_t index)
@@ -170,11 +170,11 @@ void DrawCursorCell(Canvas& c, uint32_t color, int32_t index)
     c.FillTriangle((w - s) / 2, (h - s) / 2 - h / 8 + dy, s, s, true, color);
 }
 
-void DrawFrame(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawFrame(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
     int32_t x = 0, y = 0, width = 0, height = 0;
-    if (!ParseFrameOpening(spec.variant, x, y, width, height)) {
+    if (!ParseFrameOpening(item.variant, x, y, width, height)) {
         const int32_t band = std::min(std::max(4, std::min(w, h) / 14), std::min(w, h) / 2);
         x = y = band;
         width = w - 2 * band;
@@ -186,13 +186,13 @@ void DrawFrame(Canvas& c, const PictureSpec& spec, uint32_t color)
     c.FillRect(x + width, y, w - x - width, height, color);
     c.StrokeRect(x - 2, y - 2, width + 4, height + 4, 2, ShapeColor(color));
     if (y >= 12)
-        Caption(c, spec.caption, w / 2, y - 2, w / 2, y / 2, TextColor(color));
+        Caption(c, item.caption, w / 2, y - 2, w / 2, y / 2, TextColor(color));
 }
 
-void DrawOverlay(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawOverlay(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
-    uint32_t seed = NameHash(spec.name);
+    uint32_t seed = NameHash(item.name);
     auto next = [&seed](uint32_t range) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % range;
@@ -206,13 +206,13 @@ void DrawOverlay(Canvas& c, const PictureSpec& spec, uint32_t color)
     }
 }
 
-void DrawLabel(Canvas& c, const PictureSpec& spec, uint32_t color)
+void DrawLabel(Canvas& c, const PictureEntry& item, uint32_t color)
 {
     const int32_t w = c.Width(), h = c.Height();
-    if (spec.caption.empty())
+    if (item.caption.empty())
         return;
-    const int32_t height = TextPainter::FitHeight(spec.caption, w - 2, h);
-    const TextPainter::Mask mask = TextPainter::Render(spec.caption, height);
+    const int32_t height = TextPainter::FitHeight(item.caption, w - 2, h);
+    const TextPainter::Mask mask = TextPainter::Render(item.caption, height);
     const int32_t x0 = (w - mask.width) / 2, y0 = (h - mask.height) / 2;
     // An outline in the colour one pixel round the letters, then the letters.
     for (int32_t y = 0; y < h; ++y)
@@ -280,11 +280,11 @@ Canvas Keyed(const Canvas& c, uint32_t key)
 
 } // namespace
 
-uint32_t PictureColor(const PictureSpec& spec)
+uint32_t PictureColor(const PictureEntry& item)
 {
-    if (!spec.autoColor)
-        return spec.color & 0xFFFFFF;
-    const uint32_t h = LookHash(spec.name);
+    if (!item.autoColor)
+        return item.color & 0xFFFFFF;
+    const uint32_t h = LookHash(item.name);
     return HsvColor(int32_t(h % 360), 110 + int32_t((h >> 9) % 40), 170 + int32_t((h >> 15) % 50));
 }
 
@@ -295,13 +295,13 @@ std::string HandDrawnPath(const std::string& sourceDir, const std::string& name)
     return sourceDir + "/" + relative;
 }
 
-bool MakePicture(const PictureSpec& spec, const std::string& sourceDir, Picture& picture, std::string& error)
+bool MakePicture(const PictureEntry& item, const std::string& sourceDir, Picture& picture, std::string& error)
 {
-    const uint32_t color = PictureColor(spec);
-    const int32_t w = spec.Width(), h = spec.Height();
+    const uint32_t color = PictureColor(item);
+    const int32_t w = item.Width(), h = item.Height();
     picture = Picture{};
-    if (spec.look == "png") {
-        const std::string path = HandDrawnPath(sourceDir, spec.name);
+    if (item.look == "png") {
+        const std::string path = HandDrawnPath(sourceDir, item.name);
         Canvas drawn;
         if (!ReadPng(path, drawn, error))
             return false;
@@ -310,56 +310,56 @@ bool MakePicture(const PictureSpec& spec, const std::string& sourceDir, Picture&
                 ", the list says " + std::to_string(w) + "x" + std::to_string(h);
             return false;
         }
-        picture.canvas = spec.variant == "key" ? Keyed(drawn, kKeyGreen) : drawn;
+        picture.canvas = item.variant == "key" ? Keyed(drawn, kKeyGreen) : drawn;
         return true;
     }
-    if (spec.look == "rule") {
+    if (item.look == "rule") {
         picture.canvas = Canvas(w, h);
-        DrawRule(picture.canvas, spec.variant);
+        DrawRule(picture.canvas, item.variant);
         picture.grey = true;
         return true;
     }
-    const bool opaque = spec.look == "still";
+    const bool opaque = item.look == "still";
     Canvas sheet(w, h, color);
     if (!opaque)
         sheet.EnableAlpha(0);
-    for (int32_t row = 0; row < spec.rows; ++row)
-        for (int32_t column = 0; column < spec.columns; ++column) {
+    for (int32_t row = 0; row < item.rows; ++row)
+        for (int32_t column = 0; column < item.columns; ++column) {
             // The cells of a sheet of stills (the band's panels) each get a
             // tone of their own.
-            const int32_t index = row * spec.columns + column;
+            const int32_t index = row * item.columns + column;
             const uint32_t cellColor = !opaque || index == 0 ? color
                 : index % 2                                  ? MixColor(color, kWhite, 40 + 16 * (index / 2))
                                                              : MixColor(color, kBlack, 40 + 16 * (index / 2));
-            Canvas cell(spec.cellWidth, spec.cellHeight, cellColor);
+            Canvas cell(item.cellWidth, item.cellHeight, cellColor);
             if (!opaque)
                 cell.EnableAlpha(0);
-            PictureSpec cellSpec = spec;
-            if (spec.columns * spec.rows > 1 && spec.look != "button" && !spec.caption.empty())
-                cellSpec.caption += std::to_string(index);
-            if (spec.look == "still")
-                DrawStill(cell, cellSpec, cellColor);
-            else if (spec.look == "box")
-                DrawBox(cell, cellSpec, color);
-            else if (spec.look == "window")
-                DrawWindow(cell, cellSpec, color);
-            else if (spec.look == "char")
-                DrawChar(cell, cellSpec, color);
-            else if (spec.look == "button")
-                DrawButtonCell(cell, cellSpec, color, row);
-            else if (spec.look == "cursor")
-                DrawCursorCell(cell, color, row * spec.columns + column);
-            else if (spec.look == "frame")
-                DrawFrame(cell, cellSpec, color);
-            else if (spec.look == "overlay")
-                DrawOverlay(cell, cellSpec, color);
+            PictureEntry cellItem = item;
+            if (item.columns * item.rows > 1 && item.look != "button" && !item.caption.empty())
+                cellItem.caption += std::to_string(index);
+            if (item.look == "still")
+                DrawStill(cell, cellItem, cellColor);
+            else if (item.look == "box")
+                DrawBox(cell, cellItem, color);
+            else if (item.look == "window")
+                DrawWindow(cell, cellItem, color);
+            else if (item.look == "char")
+                DrawChar(cell, cellItem, color);
+            else if (item.look == "button")
+                DrawButtonCell(cell, cellItem, color, row);
+            else if (item.look == "cursor")
+                DrawCursorCell(cell, color, row * item.columns + column);
+            else if (item.look == "frame")
+                DrawFrame(cell, cellItem, color);
+            else if (item.look == "overlay")
+                DrawOverlay(cell, cellItem, color);
             else
-                DrawLabel(cell, cellSpec, color);
-            sheet.Paste(cell, column * spec.cellWidth, row * spec.cellHeight);
+                DrawLabel(cell, cellItem, color);
+            sheet.Paste(cell, column * item.cellWidth, row * item.cellHeight);
         }
-    if (spec.look == "cursor") {
+    if (item.look == "cursor") {
         picture.canvas = Keyed(sheet, kKeyGreen);
-    } else if (spec.variant == "key") {
+    } else if (item.variant == "key") {
         // A keyed button carries its shape in an alpha plane as well, so that
         // it draws the same through its colour key or through its alpha.
         picture.canvas = Keyed(sheet, kKeyGreen);
@@ -368,7 +368,7 @@ bool MakePicture(const PictureSpec& spec, const std::string& sourceDir, Picture&
             for (int32_t x = 0; x < w; ++x)
                 if (picture.canvas.Pixel(x, y) == kKeyGreen)
                     picture.canvas.SetAlpha(x, y, 0);
-    } else if (spec.variant == "black") {
+    } else if (item.variant == "black") {
         picture.canvas = Keyed(sheet, kBlack);
     } else {
         picture.canvas = std::move(sheet);

@@ -59,7 +59,7 @@ double Frequency(int32_t semitonesFromA4)
 
 } // namespace
 
-bool SoundSpec::IsOgg() const
+bool SoundEntry::IsOgg() const
 {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0;
 }
@@ -100,10 +100,10 @@ std::vector<double> ChordFrequencies(const std::string& chord, int32_t octave)
     return out;
 }
 
-bool ParseSoundLine(const std::string& line, SoundSpec& sound, SpeakerSpec& speaker, std::string& error)
+bool ParseSoundLine(const std::string& line, SoundEntry& sound, SpeakerEntry& speaker, std::string& error)
 {
-    sound = SoundSpec{};
-    speaker = SpeakerSpec{};
+    sound = SoundEntry{};
+    speaker = SpeakerEntry{};
     std::vector<std::string> fields = SplitFields(line);
     if (fields.empty() || fields[0][0] == '#')
         return true;
@@ -207,8 +207,8 @@ bool ParseSoundLine(const std::string& line, SoundSpec& sound, SpeakerSpec& spea
     return true;
 }
 
-bool ParseSoundList(const std::string& text, std::vector<SoundSpec>& sounds,
-    std::map<std::string, SpeakerSpec>& speakers, std::vector<std::string>& errors)
+bool ParseSoundList(const std::string& text, std::vector<SoundEntry>& sounds,
+    std::map<std::string, SpeakerEntry>& speakers, std::vector<std::string>& errors)
 {
     sounds.clear();
     speakers.clear();
@@ -219,8 +219,8 @@ bool ParseSoundList(const std::string& text, std::vector<SoundSpec>& sounds,
         const size_t end = text.find('\n', start);
         const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         ++number;
-        SoundSpec sound;
-        SpeakerSpec speaker;
+        SoundEntry sound;
+        SpeakerEntry speaker;
         std::string error;
         if (!ParseSoundLine(line, sound, speaker, error)) {
             errors.push_back(std::to_string(number) + ": " + error);
@@ -242,7 +242,7 @@ bool ParseSoundList(const std::string& text, std::vector<SoundSpec>& sounds,
             break;
         start = end + 1;
     }
-    for (const SoundSpec& sound : sounds)
+    for (const SoundEntry& sound : sounds)
         if (sound.kind == "voice" && !speakers.count(sound.parameters[0]))
             errors.push_back(std::to_string(sound.line) + ": no speaker line for " + sound.parameters[0]);
     return errors.empty();

@@ -17,7 +17,7 @@
 //   voice SPEAKER READING         a spoken line, READING in kana
 // and a speaker line gives espeak-ng's settings for a speaker:
 //   speaker NAME pitch=0..99 speed=WPM variant=NAME
-struct SoundSpec {
+struct SoundEntry {
     std::string name;
     double seconds = 0;
     std::string kind;
@@ -27,7 +27,7 @@ struct SoundSpec {
     bool IsOgg() const;
 };
 
-struct SpeakerSpec {
+struct SpeakerEntry {
     std::string name;
     int32_t pitch = 50;
     int32_t speed = 160;
@@ -36,12 +36,12 @@ struct SpeakerSpec {
 
 // One line; false with a message on an error. Blank and '#' lines give true
 // with both names empty.
-bool ParseSoundLine(const std::string& line, SoundSpec& sound, SpeakerSpec& speaker, std::string& error);
+bool ParseSoundLine(const std::string& line, SoundEntry& sound, SpeakerEntry& speaker, std::string& error);
 
 // The whole list; errors as "LINE: message". Sound names are unique
 // regardless of letter case, every voice names a speaker of the list.
-bool ParseSoundList(const std::string& text, std::vector<SoundSpec>& sounds,
-    std::map<std::string, SpeakerSpec>& speakers, std::vector<std::string>& errors);
+bool ParseSoundList(const std::string& text, std::vector<SoundEntry>& sounds,
+    std::map<std::string, SpeakerEntry>& speakers, std::vector<std::string>& errors);
 
 // A note name ("C4", "F#5", "Bb3") as a frequency in Hz; 0 when not a note.
 double NoteFrequency(const std::string& note);

@@ -56,7 +56,7 @@ void Pluck(std::vector<double>& left, std::vector<double>& right, size_t start, 
     }
 }
 
-Pcm Chords(const SoundSpec& sound)
+Pcm Chords(const SoundEntry& sound)
 {
     std::vector<std::string> chords;
     int32_t tempo = 90;
@@ -145,7 +145,7 @@ Pcm Mono(const std::vector<double>& values)
     return pcm;
 }
 
-Pcm Chime(const SoundSpec& sound)
+Pcm Chime(const SoundEntry& sound)
 {
     const double f = NoteFrequency(sound.parameters[0]);
     const size_t frames = size_t(sound.seconds * kRate);
@@ -170,7 +170,7 @@ Pcm Chime(const SoundSpec& sound)
     return Mono(out);
 }
 
-Pcm Click(const SoundSpec& sound)
+Pcm Click(const SoundEntry& sound)
 {
     const size_t frames = size_t(sound.seconds * kRate);
     std::vector<double> out(frames);
@@ -185,7 +185,7 @@ Pcm Click(const SoundSpec& sound)
     return Mono(out);
 }
 
-Pcm Swell(const SoundSpec& sound)
+Pcm Swell(const SoundEntry& sound)
 {
     const size_t frames = size_t(sound.seconds * kRate);
     std::vector<double> out(frames);
@@ -217,7 +217,7 @@ double Sine(double turns)
     return t * (1 - t2 / 6 * (1 - t2 / 20 * (1 - t2 / 42 * (1 - t2 / 72 * (1 - t2 / 110 * (1 - t2 / 156))))));
 }
 
-Pcm Synthesize(const SoundSpec& sound)
+Pcm Synthesize(const SoundEntry& sound)
 {
     if (sound.kind == "chords")
         return Chords(sound);

@@ -18,7 +18,7 @@ struct Pcm {
 // arithmetic with no library maths, so the samples are the same on every
 // machine. Music is 44.1 kHz stereo and loops without a seam; effects are
 // 44.1 kHz mono.
-Pcm Synthesize(const SoundSpec& sound);
+Pcm Synthesize(const SoundEntry& sound);
 
 // sin(2 pi turns) by a polynomial.
 double Sine(double turns);

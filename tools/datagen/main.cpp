@@ -127,17 +127,17 @@ int RunPicture(const std::string& linePath, const std::string& data, const std::
     std::string line, error;
     if (!ReadLine(linePath, line))
         return 1;
-    PictureSpec spec;
-    if (!ParsePictureLine(line, spec, error) || spec.name.empty()) {
-        std::fprintf(stderr, "%s: error: %s\n", linePath.c_str(), spec.name.empty() ? "no picture" : error.c_str());
+    PictureEntry item;
+    if (!ParsePictureLine(line, item, error) || item.name.empty()) {
+        std::fprintf(stderr, "%s: error: %s\n", linePath.c_str(), item.name.empty() ? "no picture" : error.c_str());
         return 1;
     }
     Picture picture;
-    if (!MakePicture(spec, data, picture, error)) {
-        std::fprintf(stderr, "%s: error: %s\n", spec.name.c_str(), error.c_str());
+    if (!MakePicture(item, data, picture, error)) {
+        std::fprintf(stderr, "%s: error: %s\n", item.name.c_str(), error.c_str());
         return 1;
     }
-    const fs::path target = StagePath(stage, spec.name);
+    const fs::path target = StagePath(stage, item.name);
     fs::path alp = target;
     alp.replace_extension(".alp");
     if (!WriteFile(target, picture.grey ? EncodeBmp8Grey(picture.canvas) : EncodeBmp24(picture.canvas)))
@@ -154,8 +154,8 @@ int RunSound(const std::string& linePath, const std::string& stage, const std::s
     std::string line, error;
     if (!ReadLine(linePath, line))
         return 1;
-    SoundSpec sound;
-    SpeakerSpec speaker;
+    SoundEntry sound;
+    SpeakerEntry speaker;
     if (!ParseSoundLine(line, sound, speaker, error) || sound.name.empty()) {
         std::fprintf(stderr, "%s: error: %s\n", linePath.c_str(), sound.name.empty() ? "no sound" : error.c_str());
         return 1;
@@ -194,12 +194,12 @@ int RunCheck(const std::string& picturesPath, const std::string& soundsPath)
         std::fprintf(stderr, "datagen: cannot read the lists\n");
         return 1;
     }
-    std::vector<PictureSpec> pictureSpecs;
-    std::vector<SoundSpec> soundSpecs;
-    std::map<std::string, SpeakerSpec> speakers;
+    std::vector<PictureEntry> pictureItems;
+    std::vector<SoundEntry> soundItems;
+    std::map<std::string, SpeakerEntry> speakers;
     std::vector<std::string> pictureErrors, soundErrors;
-    ParsePictureList(pictures, pictureSpecs, pictureErrors);
-    ParseSoundList(sounds, soundSpecs, speakers, soundErrors);
+    ParsePictureList(pictures, pictureItems, pictureErrors);
+    ParseSoundList(sounds, soundItems, speakers, soundErrors);
     for (const std::string& e : pictureErrors)
         std::fprintf(stderr, "%s:%s\n", picturesPath.c_str(), e.c_str());
     for (const std::string& e : soundErrors)

@@ -1,3 +1,5 @@
+#include "engine/adv/core/AdvScriptFile.h"
+#include "engine/adv/core/CAdvCommand.h"
 #include "engine/graphics/CImageFile.h"
 #include "engine/system/CFile.h"
 #include "tests/data/DataSupport.h"
@@ -53,6 +55,21 @@ protected:
             std::replace(name.begin(), name.end(), '/', '\\');
             out[SplitTop(name).first].insert(SplitTop(name).second);
         }
+        return out;
+    }
+
+    // The engine names of the story's scripts: every .adv of the source.
+    static std::vector<std::string> StoryScripts()
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(SourceData())) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".adv")
+                continue;
+            std::string name = fs::relative(entry.path(), SourceData()).replace_extension(".txt").string();
+            std::replace(name.begin(), name.end(), '/', '\\');
+            out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
         return out;
     }
 
@@ -143,7 +160,7 @@ TEST_F(DataSet, ScriptsAndTablesNameFilesThatExist)
 {
     std::set<std::string> named;
     const std::regex path(R"(([a-z0-9_]+\\)+[a-z0-9_]+\.(bmp|ogg|wav|txt))");
-    for (const char* file : {"cfg\\flow\\0.txt", "sc\\a001.txt"}) {
+    for (const std::string& file : StoryScripts()) {
         const std::vector<uint8_t> script = Load(file);
         ASSERT_FALSE(script.empty()) << file;
         std::string text, error;
@@ -175,11 +192,39 @@ TEST_F(DataSet, ScriptsAndTablesNameFilesThatExist)
         EXPECT_FALSE(Load(name).empty()) << name;
 }
 
+// Between them the story's scripts run every flow command (0, 1, 30-40)
+// and every scene command (0-29), so a playthrough reaches each handler.
+TEST_F(DataSet, TheStoryUsesEveryCommandType)
+{
+    std::set<int32_t> flow, scene;
+    for (const std::string& file : StoryScripts()) {
+        const std::vector<uint8_t> bytes = Load(file);
+        std::set<int32_t>& types = file.starts_with("cfg\\flow\\") ? flow : scene;
+        const AdvScriptReadResult read =
+            ReadAdvScript(bytes.data(), bytes.size(), [&types](CAdvCommand&& record) { types.insert(record.type); });
+        EXPECT_EQ(read.error, AdvScriptError::None) << file;
+    }
+    std::set<int32_t> flowTypes = {0, 1}, sceneTypes;
+    for (int32_t t = 30; t <= 40; ++t)
+        flowTypes.insert(t);
+    for (int32_t t = 0; t <= 29; ++t)
+        sceneTypes.insert(t);
+    EXPECT_EQ(flow, flowTypes);
+    EXPECT_EQ(scene, sceneTypes);
+}
+
 // Every replay entry (unlock number, picture, label) starts at a label of
-// the story's flow script: (category, label).
+// the replay flow script: (category, label). The story's own flow holds
+// none, or a replay would start there (the flow files are searched from
+// cfg\\flow\\0.txt on).
 TEST_F(DataSet, EveryReplayHasItsFlowLabel)
 {
-    const std::vector<uint8_t> flow = Load("cfg\\flow\\0.txt");
+    const std::vector<uint8_t> story = Load("cfg\\flow\\0.txt");
+    std::string storyText, storyError;
+    std::vector<std::string> storyWarnings;
+    ASSERT_TRUE(DumpAdvScript(story.data(), story.size(), storyText, storyWarnings, storyError)) << storyError;
+    EXPECT_EQ(storyText.find("chart_label"), std::string::npos);
+    const std::vector<uint8_t> flow = Load("cfg\\flow\\2_1.txt");
     std::string text, error;
     std::vector<std::string> warnings;
     ASSERT_TRUE(DumpAdvScript(flow.data(), flow.size(), text, warnings, error)) << error;
@@ -420,7 +465,7 @@ TEST_F(DataSet, EveryScriptDumpsAndCompilesBack)
             EXPECT_EQ(again, script) << name;
             ++scripts;
         }
-    EXPECT_EQ(scripts, 2);
+    EXPECT_EQ(scripts, static_cast<int>(StoryScripts().size()));
 }
 
 } // namespace

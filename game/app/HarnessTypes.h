@@ -57,4 +57,9 @@ struct CHarnessOptions {
     // IDYES or IDNO to answer every message box without showing it; 0 lets
     // the box answer.
     int32_t answer = 0;
+    // Play from the start-up stills to the end of the story through input
+    // events alone (CGameHarness says which), choosing row choices[n - 1]
+    // (1-based) at the n-th choice, row 1 once the list is used up.
+    bool autoplay = false;
+    std::vector<int32_t> choices;
 };

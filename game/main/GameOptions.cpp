@@ -26,9 +26,15 @@ const char kProgramUsage[] =
     "  --start-scene ID         start at scene ID instead of 1\n"
     "  --scene-script NAME,...  (tests; with --start-scene 21) the story plays these scene scripts alone, in order,\n"
     "                           then closes; frames may then be named @NAME:L<line>+<frames>\n"
+    "  --autoplay               play from the stills to the story's end by input alone; exit 0 when an ending\n"
+    "                           was reached without a script error, 1 otherwise (at most 30000 frames unless\n"
+    "                           --frames says)\n"
+    "  --choices K,...          with --autoplay, take row K (1 to 4) at the n-th choice, row 1 after the list\n"
     "Counts are 1 to 2147483647; the summary of the run goes to standard output as JSON.\n";
 
 namespace {
+
+constexpr int32_t kStoryScene = 21;
 
 bool ReadWholeFile(const std::string& path, std::string& text)
 {
@@ -109,9 +115,13 @@ bool ParseProgramOptions(int argc, const char* const* argv, CProgramOptions& out
             out.run.realtime = true;
             continue;
         }
+        if (word == "--autoplay") {
+            out.harness.autoplay = true;
+            continue;
+        }
         const bool known = word == "--data" || word == "--frames" || word == "--screenshot-every" ||
             word == "--screenshot-at" || word == "--screenshot-dir" || word == "--input" || word == "--answer" ||
-            word == "--date" || word == "--start-scene" || word == "--scene-script";
+            word == "--date" || word == "--start-scene" || word == "--scene-script" || word == "--choices";
         if (!known) {
             error = "unknown option " + std::string(word);
             return false;
@@ -147,6 +157,21 @@ bool ParseProgramOptions(int argc, const char* const* argv, CProgramOptions& out
                     return false;
                 }
                 out.sceneScripts.push_back(platform::FromHostArgument(name));
+                if (comma == std::string::npos)
+                    break;
+                at = comma + 1;
+            }
+        } else if (word == "--choices") {
+            out.harness.choices.clear();
+            size_t at = 0;
+            for (;;) {
+                const size_t comma = value.find(',', at);
+                const std::optional<int32_t> row = ParseWhole(std::string_view(value).substr(at, comma - at), 1, 4);
+                if (!row) {
+                    error = "--choices takes rows 1 to 4 separated by commas, not \"" + value + "\"";
+                    return false;
+                }
+                out.harness.choices.push_back(*row);
                 if (comma == std::string::npos)
                     break;
                 at = comma + 1;
@@ -209,6 +234,16 @@ bool ParseProgramOptions(int argc, const char* const* argv, CProgramOptions& out
             }
         }
     }
+    if (!out.sceneScripts.empty() && out.run.startScene != kStoryScene) {
+        error = "--scene-script needs --start-scene 21";
+        return false;
+    }
+    if (!out.harness.choices.empty() && !out.harness.autoplay) {
+        error = "--choices needs --autoplay";
+        return false;
+    }
+    if (out.harness.autoplay && out.harness.frames == 0)
+        out.harness.frames = kAutoplayFrameLimit;
     if (!screenshotDirGiven)
         out.harness.screenshotDir = FullPath("screenshots");
     return true;

@@ -23,7 +23,13 @@ struct CProgramOptions {
 // current directory when none is given). False, with a message naming the
 // option, for an unknown option, a missing or bad value, or an input file
 // that cannot be read or has a bad line.
+//
+// --scene-script needs --start-scene 21 and --choices needs --autoplay;
+// autoplay without --frames stops after kAutoplayFrameLimit frames, so that
+// a story that stalls still ends.
 bool ParseProgramOptions(int argc, const char* const* argv, CProgramOptions& out, std::string& error);
+
+constexpr int32_t kAutoplayFrameLimit = 30000;
 
 // The options, one a line, for a usage message.
 extern const char kProgramUsage[];

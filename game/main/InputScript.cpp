@@ -1,5 +1,6 @@
 #include "game/main/InputScript.h"
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Message.h"
 #include "game/main/CountOptions.h"
 
@@ -143,7 +144,9 @@ bool ParseFrameRef(std::string_view text, bool forInput, CFrameRef& out, std::st
             "@<script>:L<line>+<frames>, frames " + (forInput ? "1" : "0") + " or more";
         return false;
     }
-    out.marker = line ? std::string(script) + ":L" + std::to_string(*line) : "S" + std::to_string(*scene);
+    // A script is named as --scene-script names it: in engine form.
+    out.marker = line ? platform::FromHostArgument(std::string(script)) + ":L" + std::to_string(*line)
+                      : "S" + std::to_string(*scene);
     out.offset = *offset;
     return true;
 }

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// Named frames: "N" (a count), or "@S<id>+<k>", k frames (0 or more) after
-// scene id last became current. Input needs k of 1 or more: a frame's input
+// Named frames: "N" (a count), "@S<id>+<k>", k frames (0 or more) after
+// scene id last became current, or "@<script>:L<line>+<k>", k frames after
+// the first frame that ran the command of that source line (the script in
+// engine form, '/' read as '\\', as --scene-script takes it). Input needs k of 1 or more: a frame's input
 // is given before the frame starts, and the scene becomes current within
 // it. False, with a message, for any other text.
 bool ParseFrameRef(std::string_view text, bool forInput, CFrameRef& out, std::string& error);

@@ -2,9 +2,11 @@
 // tests drive it through (GameOptions.h lists the options). The summary of
 // the run goes to standard output as one line of JSON. Exit status 0 for a
 // normal end (a second instance included), 1 when the window cannot be
-// opened (where the game's own entry would still return 0; see GameRun.h),
-// 2 for a usage error.
+// opened (where the game's own entry would still return 0; see GameRun.h)
+// and, with --autoplay, when the story reached no ending or a script error
+// was heard, 2 for a usage error.
 
+#include "engine/adv/core/IScriptMonitor.h"
 #include "game/app/CGameHarness.h"
 #include "game/app/GameRun.h"
 #include "game/main/GameOptions.h"
@@ -26,7 +28,14 @@ int main(int argc, char** argv)
     CAdvScene::SetSceneScripts(options.sceneScripts);
     CGameHarness harness(options.harness);
     CGameBuilder builder;
-    const int status = RunGame(options.run, builder, harness);
+    IScriptMonitor* const previousMonitor =
+        options.harness.autoplay ? SetScriptMonitor(&harness.GetScriptMonitor()) : nullptr;
+    int status = RunGame(options.run, builder, harness);
+    if (options.harness.autoplay) {
+        SetScriptMonitor(previousMonitor);
+        if (status == kExitNormal && !harness.PlaythroughPassed())
+            status = kExitFailed;
+    }
     if (status != kExitUsage) {
         std::fputs(harness.SummaryJson().c_str(), stdout);
         std::fflush(stdout);

@@ -56,6 +56,7 @@ void CStoryRecord::OnMessage(const std::string& name, const std::string& text, c
     m.voice = voice;
     m.began = Frame();
     m_Messages.push_back(std::move(m));
+    m_Harness->OnLineShown(!voice.empty());
 }
 
 void CStoryRecord::OnMessageStood()

@@ -48,6 +48,14 @@ TEST(ProgramOptions, BadValuesAreRefused)
         {{"--scene-script", "sc\\a.txt,,sc\\b.txt"}, "--scene-script"},
         {{"--scene-script", ""}, "--scene-script"},
         {{"--scene-script"}, "--scene-script"},
+        {{"--scene-script", "sc\\a.txt"}, "--start-scene 21"},
+        {{"--start-scene", "7", "--scene-script", "sc\\a.txt"}, "--start-scene 21"},
+        {{"--choices", "1"}, "--autoplay"},
+        {{"--autoplay", "--choices", "0"}, "--choices"},
+        {{"--autoplay", "--choices", "5"}, "--choices"},
+        {{"--autoplay", "--choices", "1,,2"}, "--choices"},
+        {{"--autoplay", "--choices", "1,"}, "--choices"},
+        {{"--autoplay", "--choices"}, "--choices"},
         {{"--answer", "maybe"}, "--answer"},
         {{"--answer", "YES"}, "--answer"},
         {{"--date", "2024-02-30 10:00:00"}, "--date"},
@@ -77,14 +85,18 @@ TEST(ProgramOptions, SceneScriptsAndTheirNamedFrames)
 {
     CProgramOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--scene-script", "sc/a.txt,sc\\b.txt", "--screenshot-at", "@sc\\a.txt:L12+5,@S21+0"}, o, error))
+    ASSERT_TRUE(Parse({"--start-scene", "21", "--scene-script", "sc/a.txt,sc\\b.txt", "--screenshot-at",
+                          "@sc\\a.txt:L12+5,@S21+0,@sc/b.txt:L3+1"},
+        o, error))
         << error;
     EXPECT_EQ(o.sceneScripts, (std::vector<std::string>{"sc\\a.txt", "sc\\b.txt"}));
-    ASSERT_EQ(o.harness.screenshotAt.size(), 2u);
+    ASSERT_EQ(o.harness.screenshotAt.size(), 3u);
     EXPECT_EQ(o.harness.screenshotAt[0].marker, "sc\\a.txt:L12");
     EXPECT_EQ(o.harness.screenshotAt[0].offset, 5);
     EXPECT_EQ(o.harness.screenshotAt[1].marker, "S21");
     EXPECT_EQ(o.harness.screenshotAt[1].offset, 0);
+    // A script is named as --scene-script names it, '/' or '\\' alike.
+    EXPECT_EQ(o.harness.screenshotAt[2].marker, "sc\\b.txt:L3");
 }
 
 // Our options are taken out; every other word stays, in order, for the

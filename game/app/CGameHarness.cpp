@@ -181,7 +181,7 @@ bool CGameHarness::FrameWait(CGameApp& app, IFrameTimer& timer)
     if (shoot)
         _Screenshot(app, frame);
     if (m_Finished) {
-        SetEnd("ending");
+        SetEnd(GetEnding() ? "ending" : "title");
         return false;
     }
     if (m_Options.frames > 0 && frame >= m_Options.frames) {
@@ -337,7 +337,16 @@ void CGameHarness::OnSceneCurrent(int id)
 {
     m_Scenes.push_back({id, GetFrame()});
     Mark("S" + std::to_string(id));
-    if (m_Options.autoplay && id == kBackToStartScene)
+    if (!m_Options.autoplay)
+        return;
+    if (id == kStoryScene)
+        m_StoryEntered = true;
+    // The story gave up without an ending: no new game is tried again.
+    if (id == kTitleMenuScene && m_StoryEntered && !m_Ending.frame) {
+        _AddError("autoplay", "the story went back to the title without an ending");
+        m_Finished = true;
+    }
+    if (id == kBackToStartScene)
         m_Finished = true;
 }
 

@@ -24,8 +24,9 @@ class IFrameTimer;
 // menu's new-game button; Space on messages with the pointer parked at
 // kParkX, kParkY, off the message window's buttons; a click on the chosen
 // row of a choice. It only reads the scene ids and the game store; the run
-// ends at the end of the frame in which scene 22 (after the notice) becomes
-// current. Its record (scripts run, lines, choices, the ending and every
+// ends ("ending") at the end of the frame in which scene 22 (after the
+// notice) becomes current, or ("title") in which the title menu comes back
+// after the story began without an ending. Its record (scripts run, lines, choices, the ending and every
 // script error heard) comes from the script monitor GetScriptMonitor, which
 // the program installs for the run. Every operation but
 // SetEnd and the readers is called on the application thread; SetEnd takes
@@ -105,7 +106,8 @@ public:
     // id becomes current.
     void Mark(const std::string& marker);
     // How the run ended: "frames", "closed", "quit", "second-instance",
-    // "no-window"; the first one given counts. Any thread, also while
+    // "no-window", "script-end", "ending", "title"; the first one given
+    // counts. Any thread, also while
     // another sets it; before the summary is read.
     void SetEnd(const std::string& end);
 
@@ -193,6 +195,7 @@ private:
     int32_t m_SeenSubScene = 0;
     int32_t m_ChoiceRow = 0;
     int32_t m_ChoiceRows = 0;
+    bool m_StoryEntered = false;
     bool m_Finished = false;
     // A key or button pressed by autoplay, released the frame after.
     int m_HeldKey = 0;

@@ -99,6 +99,31 @@ TEST(ProgramOptions, SceneScriptsAndTheirNamedFrames)
     EXPECT_EQ(o.harness.screenshotAt[2].marker, "sc\\b.txt:L3");
 }
 
+// Autoplay and its rows; without --frames it stops at its own limit.
+TEST(ProgramOptions, AutoplayAndItsChoices)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool autoplay;
+        std::vector<int32_t> choices;
+        int32_t frames;
+    };
+    const Case cases[] = {
+        {{}, false, {}, 0},
+        {{"--autoplay"}, true, {}, kAutoplayFrameLimit},
+        {{"--autoplay", "--choices", "2,1,4", "--frames", "500"}, true, {2, 1, 4}, 500},
+        {{"--choices", "3", "--autoplay"}, true, {3}, kAutoplayFrameLimit},
+    };
+    for (const Case& c : cases) {
+        CProgramOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(c.words, o, error)) << error;
+        EXPECT_EQ(o.harness.autoplay, c.autoplay);
+        EXPECT_EQ(o.harness.choices, c.choices);
+        EXPECT_EQ(o.harness.frames, c.frames);
+    }
+}
+
 // Our options are taken out; every other word stays, in order, for the
 // program instance.
 TEST(ProgramOptions, OptionsAreTakenOutOfTheCommandLine)

@@ -356,4 +356,31 @@ TEST_F(Playthrough, InRealTimeWithTheDiskDriver)
     EXPECT_GT(loudest, 500.0);
 }
 
+// A frame named after a script line counts from the first frame that ran
+// it: the same script played twice takes its one screenshot after the first
+// run of the line, not after the second.
+TEST_F(Playthrough, ANamedLineKeepsItsFirstFrame)
+{
+    const int line = SourceLineOf("sc\\e002.txt", "bg ");
+    ASSERT_GT(line, 0);
+    std::ofstream input(folder / "input.txt");
+    for (int frame = 10; frame <= 1500; frame += 10)
+        input << frame << " key space\n";
+    input.close();
+    const Run run = Play("--headless --frames 1600 --start-scene 21 --scene-script sc/e002.txt,sc/e002.txt --input " +
+        (folder / "input.txt").string() + " --screenshot-at @sc/e002.txt:L" + std::to_string(line) + "+1");
+    EXPECT_EQ(Member(run.summary, "end").text, "script-end") << run.Brief();
+    std::vector<int64_t> ran;
+    for (const JsonValue& c : Member(Member(run.summary, "story"), "commands").items)
+        if (Member(c, "file").text == "sc\\e002.txt" && Member(c, "line").integer == line)
+            ran.push_back(Member(c, "frame").integer);
+    ASSERT_EQ(ran.size(), 2u) << run.Brief();
+    std::vector<std::string> shots;
+    for (const auto& entry : fs::directory_iterator(folder / "shots"))
+        shots.push_back(entry.path().filename().string());
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%06d.png", static_cast<int>(ran[0] + 1));
+    EXPECT_EQ(shots, std::vector<std::string>{expected});
+}
+
 } // namespace

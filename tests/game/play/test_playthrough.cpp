@@ -183,9 +183,20 @@ protected:
         const JsonValue& Play() const { return Member(summary, "playthrough"); }
     };
 
-    // velkaro in the folder with the options, after the environment words.
-    Run Play(const std::string& options, const std::string& environment = "SDL_NO_SIGNAL_HANDLERS=1 ")
+    // SDL's disk driver as the sound device, written into the folder: the
+    // dummy driver is no device, and every sound would fail to load.
+    std::string Disk() const
     {
+        return "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + (folder / "audio.raw").string() +
+            " SDL_NO_SIGNAL_HANDLERS=1 ";
+    }
+
+    // velkaro in the folder with the options, after the environment words
+    // (the disk driver unless given).
+    Run Play(const std::string& options, std::string environment = "")
+    {
+        if (environment.empty())
+            environment = Disk();
         Run run;
         run.out = RunCommand("timeout 300 env " + environment + BinPath("velkaro").string() + " --data " +
                 folder.Path().string() + " --screenshot-dir " + (folder / "shots").string() + " " + options,
@@ -331,7 +342,7 @@ TEST_F(Playthrough, InRealTimeWithTheDiskDriver)
 {
     const bool xvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
     const fs::path audio = folder / "audio.raw";
-    const std::string disk = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio.string() + " SDL_NO_SIGNAL_HANDLERS=1 ";
+    const std::string disk = Disk();
     const Run run = xvfb ? Play("--autoplay --choices 2",
                                "-u SDL_VIDEODRIVER " + disk + "ASAN_OPTIONS=detect_leaks=0 " + XvfbRun() + " env ")
                          : Play("--headless --realtime --autoplay --choices 2", disk);

@@ -292,8 +292,10 @@ TEST_F(Playthrough, EveryBranchReachesItsEnding)
         fs::remove_all(folder / "shots");
         const int last = SourceLineOf(branch.scene, "stop_all");
         ASSERT_GT(last, 0) << branch.scene;
-        const Run run = Play("--headless --autoplay --choices " + branch.choices + " --screenshot-at @" + branch.scene +
-            ":L" + std::to_string(last) + "+0");
+        std::string named = branch.scene;
+        std::replace(named.begin(), named.end(), '\\', '/');
+        const Run run = Play("--headless --autoplay --choices " + branch.choices + " --screenshot-at @" + named + ":L" +
+            std::to_string(last) + "+0");
         std::vector<std::string> scripts = kStoryStart;
         if (branch.flow != scripts.back())
             scripts.push_back(branch.flow);

@@ -311,8 +311,12 @@ TEST_F(Playthrough, EveryBranchReachesItsEnding)
         ASSERT_NE(colour, 0xFFFFFFFFu) << branch.background;
         EXPECT_LE(ColourDistance(ShotPixel(shots[0], 40, 40), colour), 2);
         EXPECT_LE(ColourDistance(ShotPixel(shots[0], 40, 420), colour), 2);
-        // The window's translucent panel over the background.
-        EXPECT_GT(ColourDistance(ShotPixel(shots[0], 60, 560), colour), 24);
+        // The message window's panel (alpha 176 of 256) over the background.
+        const uint32_t panel = ListedColour("obj\\h_000_000.bmp");
+        uint32_t blend = 0;
+        for (int shift : {0, 8, 16})
+            blend |= uint32_t((Channel(panel, shift) * 176 + Channel(colour, shift) * 80) / 256) << shift;
+        EXPECT_LE(ColourDistance(ShotPixel(shots[0], 60, 560), blend), 3);
     }
 }
 

@@ -48,14 +48,16 @@ std::vector<std::pair<int, int32_t>> Lengths(const FrontEndRun& run)
 
 // Still 2 waits for input however long; the stills then run 1, 2, 1, 4, 1,
 // 3, 1, 6, each for the time its fades and holds give, each showing its
-// colour, and a 70-frame fade leads from black into the intro.
+// colour, and a 70-frame fade leads from black into the intro, which then
+// brings in its logo and footer and starts the prompt by itself.
 TEST(FrontEnd, StartupRunsTheStillsInOrder)
 {
     FrontEndRun run;
     std::vector<CInputEvent> input;
     Click(input, 2, 600);
     CHarnessOptions options = Frames(1500, input);
-    options.screenshotAt = Shots({{2, 599}, {4, 200}, {3, 100}, {6, 35}, {6, 75}});
+    options.screenshotAt =
+        Shots({{2, 599}, {4, 200}, {3, 100}, {6, 35}, {6, 75}, {6, 78}, {6, 110}, {6, 138}, {6, 143}});
     ASSERT_EQ(run.Run(options), 0);
 
     const std::vector<int> order = {1, 2, 1, 4, 1, 3, 1, 6};
@@ -83,6 +85,22 @@ TEST(FrontEnd, StartupRunsTheStillsInOrder)
     const uint32_t half = run.Pixel(s6 + 35, kBandX, kBandY);
     EXPECT_TRUE(Near(half, Over(0, kBand, 128), 6)) << Hex(half);
     EXPECT_EQ(run.Pixel(s6 + 75, kBandX, kBandY), kBand);
+    // The intro on its own: 10 frames after that fade, a 60-frame fade brings
+    // logo and footer in; the prompt blinks only once it is over.
+    constexpr int32_t logoX = kLogoX + 10, logoY = kLogoY + 10;
+    constexpr int32_t promptX = kPromptX + kPromptW / 2, promptY = kPromptY + kPromptH / 2;
+    EXPECT_EQ(run.Pixel(s6 + 78, logoX, logoY), kBand);
+    EXPECT_EQ(run.Pixel(s6 + 78, 400, kFooterY + 10), kBand);
+    const uint32_t logoHalf = run.Pixel(s6 + 110, logoX, logoY);
+    EXPECT_TRUE(Near(logoHalf, Over(kBand, kLogo, 128), 6)) << Hex(logoHalf);
+    const uint32_t footerHalf = run.Pixel(s6 + 110, 400, kFooterY + 10);
+    EXPECT_TRUE(Near(footerHalf, Over(kBand, kFooter, 128), 6)) << Hex(footerHalf);
+    EXPECT_TRUE(Near(run.Pixel(s6 + 138, logoX, logoY), kLogo, 4)) << Hex(run.Pixel(s6 + 138, logoX, logoY));
+    for (const int32_t n : {78, 110, 138})
+        EXPECT_EQ(run.Pixel(s6 + n, promptX, promptY), kBand) << "no blink at S6+" << n;
+    // Two or three steps of 12 into the first blink.
+    const uint32_t blink = run.Pixel(s6 + 143, promptX, promptY);
+    EXPECT_TRUE(Near(blink, Over(kBand, kPrompt, 36), 6)) << Hex(blink);
     run.Keep(s2 + 599, "31-still-2.png");
     run.Keep(s4 + 200, "31-still-4.png");
     run.Keep(s3 + 100, "31-still-3.png");

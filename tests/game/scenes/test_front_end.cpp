@@ -1,3 +1,4 @@
+#include "engine/framework/IDirectDrawDisplay.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileSystem.h"
@@ -491,6 +492,45 @@ TEST(FrontEnd, MovieReturnsAtOnceAndLeavesNoTemporaryFile)
     EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 5@1", "Return 5@1"}));
     EXPECT_EQ(ReadHostFile(run.folder / "temp"), temp);
     EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{});
+}
+
+// A window that has a DirectDraw device: a stand-in that takes every call.
+class AnyDirectDraw : public IDirectDrawDisplay {
+public:
+    bool SetCooperativeLevel(uint32_t) override { return true; }
+    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return true; }
+    bool RestoreDisplayMode() override { return true; }
+};
+
+// Every window has the stand-in while this lives.
+class DirectDrawOnEveryWindow {
+public:
+    DirectDrawOnEveryWindow()
+    {
+        SetDirectDrawFinder([](HWND) -> IDirectDrawDisplay* { return &s_Device; });
+    }
+    ~DirectDrawOnEveryWindow() { SetDirectDrawFinder(nullptr); }
+    DirectDrawOnEveryWindow(const DirectDrawOnEveryWindow&) = delete;
+    DirectDrawOnEveryWindow& operator=(const DirectDrawOnEveryWindow&) = delete;
+
+private:
+    static inline AnyDirectDraw s_Device;
+};
+
+// With a DirectDraw device the scene does not return by itself; decide or
+// cancel ends it.
+TEST(FrontEnd, MovieWithADeviceWaitsForDecideOrCancel)
+{
+    for (const int button : {VK_LBUTTON, VK_RBUTTON}) {
+        SCOPED_TRACE(button);
+        FrontEndRun run;
+        ASSERT_TRUE(WriteHostFile(run.folder / "mv.dat", std::vector<uint8_t>{'M', 'V'}));
+        std::vector<CInputEvent> input;
+        Click(input, 5, 30, 400, 300, button);
+        const DirectDrawOnEveryWindow device;
+        ASSERT_EQ(run.Run(Frames(40, input), 5), 0);
+        EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 5@1", "Return 5@31"}));
+    }
 }
 
 // The scene's copy of the movie: a file of its own in the temporary folder

@@ -12,7 +12,6 @@
 #include "tests/sound/SoundTestSupport.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -437,30 +436,18 @@ TEST(FrontEnd, NoticeNeedsAPressForEachPage)
     run.Keep(s17 + 199, "31-notice-2.png");
 }
 
-// TMPDIR pointing at a folder of the test's while it lives; folders made
-// meanwhile go there too, so make the game folder first.
+// The engine's temporary folder is a folder of the test's while this lives;
+// the environment is left alone.
 class TempFolderForRun {
 public:
-    TempFolderForRun() : m_Dir("tmp")
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            m_Old = old;
-        ::setenv("TMPDIR", m_Dir.Path().c_str(), 1);
-    }
-    ~TempFolderForRun()
-    {
-        if (m_Old)
-            ::setenv("TMPDIR", m_Old->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
+    TempFolderForRun() : m_Dir("tmp") { platform::SetTempDirectoryOverride(m_Dir.Path().string()); }
+    ~TempFolderForRun() { platform::SetTempDirectoryOverride(""); }
     TempFolderForRun(const TempFolderForRun&) = delete;
     TempFolderForRun& operator=(const TempFolderForRun&) = delete;
     const std::filesystem::path& Path() const { return m_Dir.Path(); }
 
 private:
     TempDir m_Dir;
-    std::optional<std::string> m_Old;
 };
 
 std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path)

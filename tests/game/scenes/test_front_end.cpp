@@ -562,43 +562,32 @@ TEST(FrontEnd, MovieCopiesIntoAPrivateTemporaryFile)
     }
 }
 
-// A presentation that fails under the menu (the desktop's depth changed
-// under the back buffer): the darkened logo and footer are built again and
-// the menu looks as before. The menu runs inside a test scene that changes
-// the depth in frame 30 and hands the menu every call.
+// The menu maximised back into the emulated full screen makes its
+// presentation fail: the darkened logo and footer are built again and the
+// menu looks as before. The maximise box alone takes the desktop's own depth
+// and fails nothing, so the full screen is the 16-bit one of the settings:
+// minimising leaves it for the 32-bit desktop, where the back buffer is made
+// anew, and maximising returns to 16 bits under that buffer.
 TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
 {
     FrontEndRun run;
-    std::unique_ptr<CTitleScene> menu;
-    std::vector<int32_t> lost;
-    const int32_t depth = platform::GetDesktopDepth();
-    TestSceneRegistration host(100, [&](TestScene& s) {
-        s.onInit = [&](TestScene& t) {
-            menu = std::make_unique<CTitleScene>();
-            menu->SetOwner(&t.App());
-            menu->Init();
-        };
-        s.onMove = [&](TestScene& t) {
-            if (t.App().GetHarness()->GetFrame() == 30)
-                platform::SetDesktopDepth(16);
-            menu->Move();
-        };
-        s.onDraw = [&](TestScene&) { menu->Draw(); };
-        s.onLost = [&](TestScene& t) {
-            lost.push_back(t.App().GetHarness()->GetFrame());
-            menu->Lost();
-        };
-        s.onRestore = [&](TestScene&) { menu->Restore(); };
-        s.onDestroy = [&](TestScene&) { menu.reset(); };
-    });
-    CHarnessOptions options = Frames(40);
-    options.screenshotAt = {CFrameRef{29, "", 0}, CFrameRef{40, "", 0}};
-    const int status = run.Run(options, 100);
-    platform::SetDesktopDepth(depth);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(lost.size(), 1u);
-    EXPECT_GE(lost[0], 30);
-    EXPECT_LT(lost[0], 40);
+    run.folder.WriteSettings({{0, 16}});
+    std::vector<CInputEvent> input;
+    ToMenu(input);
+    for (const auto& [n, kind] : {std::pair{30, CInputEvent::Kind::Minimize}, {40, CInputEvent::Kind::Maximize}}) {
+        CInputEvent e;
+        e.at = After(7, n);
+        e.kind = kind;
+        input.push_back(e);
+    }
+    CHarnessOptions options = Frames(700, input);
+    options.screenshotAt = Shots({{7, 29}, {7, 60}});
+    ASSERT_EQ(run.Run(options), 0);
+    const int32_t s7 = run.SceneFrame(7);
+    ASSERT_GT(s7, 0);
+    const auto settings = run.folder.ReadSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ((*settings)[0], 16) << "back in the 16-bit full screen";
     struct Point {
         const char* what;
         int32_t x, y;
@@ -610,10 +599,10 @@ TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
         {"band", kBandX, kBandY, Darkened(kBand)},
         {"load", kLoad.MiddleX(), kLoad.MiddleY(), kLoad.looks[0]},
     };
-    // Frame 40 was drawn at 16 bits: colours within its steps.
+    // Both frames were drawn at 16 bits: colours within its steps.
     for (const Point& p : points) {
-        const uint32_t before = run.Pixel(29, p.x, p.y), after = run.Pixel(40, p.x, p.y);
-        EXPECT_TRUE(Near(before, p.colour, 3)) << p.what << " " << Hex(before);
+        const uint32_t before = run.Pixel(s7 + 29, p.x, p.y), after = run.Pixel(s7 + 60, p.x, p.y);
+        EXPECT_TRUE(Near(before, p.colour, 8)) << p.what << " " << Hex(before);
         EXPECT_TRUE(Near(after, p.colour, 8)) << p.what << " " << Hex(after);
     }
 }
@@ -623,7 +612,8 @@ TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
 // Each folder holds one of the two sounds, so the output tells which played.
 // The menu runs inside a test scene, which waits in frame 38 (after the
 // press, before the click calls the load screen) until the device has called
-// back 20 more times.
+// back 20 more times: the frames run faster than the device plays, and only
+// a scene of the test can wait inside a frame.
 TEST(FrontEnd, MenuButtonsSound)
 {
     struct Case {

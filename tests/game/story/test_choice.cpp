@@ -353,3 +353,115 @@ TEST_F(Choice, MissingPicturesAreReported)
     EXPECT_TRUE(HasReport("choice row 1 picture \"obj\\row1.bmp\" does not load"));
     EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 1);
 }
+
+namespace {
+
+fs::path ProgramFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+}
+
+// A screenshot's pixel, 0x00RRGGBB; 0xFFFFFFFF when it cannot be read.
+uint32_t ShotPixel(const fs::path& file, int32_t x, int32_t y)
+{
+    CSurface shot;
+    std::string engine = "C:";
+    for (char c : file.string())
+        engine += c == '/' ? '\\' : c;
+    if (!shot.Load(engine, 32, false))
+        return 0xFFFFFFFFu;
+    return shot.GetPixel(x, y) & 0xFFFFFF;
+}
+
+// Within `tolerance` per channel.
+bool Within(uint32_t a, uint32_t b, int32_t tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// The integers of a store as `sav dump` prints them.
+std::vector<int64_t> DumpedValues(const std::string& json)
+{
+    std::vector<int64_t> values;
+    const size_t open = json.find('[');
+    const size_t close = json.find(']', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return values;
+    std::string list = json.substr(open + 1, close - open - 1);
+    for (size_t at = 0; at < list.size();) {
+        size_t comma = list.find(',', at);
+        if (comma == std::string::npos)
+            comma = list.size();
+        values.push_back(std::strtoll(list.substr(at, comma - at).c_str(), nullptr, 10));
+        at = comma + 1;
+    }
+    return values;
+}
+
+} // namespace
+
+// The velkaro program from a slot seeded with `sav write`: the pointer
+// rests on row 1 of three, then clicks it. The highlight pulses on the row,
+// the cursor stands there in the frame of the click, over the panel at (68,
+// 128) and the stage at half over black; game int 60 is 1 in the store the
+// run leaves, and the story asked for sub-scenes 2 and 3 (which returns to
+// the title until the flow runner is in).
+TEST_F(Choice, TheProgramChoosesFromASeededSlot)
+{
+    std::string json = "{\"values\": [";
+    for (int32_t i = 0; i < story::kGameValueCount; ++i) {
+        const int32_t v = i == story::kGameIntSaved || i == story::kGameIntPictureShown ? 1
+            : i == story::kGameIntSubScene                                              ? 2
+            : i == story::kGameIntChoiceRowCount                                        ? 3
+                                                                                        : 0;
+        json += (i ? ", " : "") + std::to_string(v);
+    }
+    json += "], \"strings\": [";
+    for (int32_t i = 0; i < story::kGameStringCount; ++i) {
+        std::string text = i == story::kGameStringPicture ? "bg\\\\red.bmp" : "";
+        if (i >= story::kGameStringChoiceImage && i < story::kGameStringChoiceImage + 3)
+            text = "obj\\\\row" + std::to_string(i - story::kGameStringChoiceImage) + ".bmp";
+        json += std::string(i ? ", " : "") + "\"" + text + "\"";
+    }
+    json += "]}";
+    std::ofstream(folder / "slot.json") << json;
+    const fs::path store = folder / "save" / "save00.sav";
+    fs::create_directories(store.parent_path());
+    const std::string sav = (ProgramFolder() / "sav").string() + " ";
+    int status = 0;
+    RunCommand(sav + "write " + store.string() + " 1000 100 < " + (folder / "slot.json").string(), &status);
+    ASSERT_EQ(status, 0);
+
+    std::ofstream(folder / "input.txt") << "10 move 600 198\n"
+                                           "20 click left 600 198\n";
+    const fs::path shots = folder / "shots";
+    const std::string out = RunCommand("SDL_NO_SIGNAL_HANDLERS=1 timeout 60 " + (ProgramFolder() / "velkaro").string() +
+            " --headless --frames 40 --start-scene 21 --input " + (folder / "input.txt").string() +
+            " --screenshot-at 19,20 --screenshot-dir " + shots.string() + " --data " + folder.Path().string(),
+        &status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+    EXPECT_NE(out.find("\"subScenes\":[{\"id\":2,\"frame\":1},{\"id\":3,\"frame\":20}]"), std::string::npos) << out;
+    EXPECT_NE(out.find("no flow runner"), std::string::npos) << out;
+
+    const std::string dump = RunCommand(sav + "dump " + store.string() + " 1000 100", &status);
+    ASSERT_EQ(status, 0) << dump;
+    const std::vector<int64_t> values = DumpedValues(dump);
+    ASSERT_EQ(values.size(), 1000u) << dump;
+    EXPECT_EQ(values[story::kGameIntChoiceRow], 1);
+
+    const fs::path hover = shots / "000019.png", chosen = shots / "000020.png";
+    // The highlight swings by up to 38 around its colour.
+    EXPECT_TRUE(Within(ShotPixel(hover, 600, 195), kHighlight, 38)) << Hex(ShotPixel(hover, 600, 195));
+    EXPECT_EQ(ShotPixel(hover, 600, 157), kPanel[1]);
+    EXPECT_TRUE(Within(ShotPixel(chosen, 600, 195), kCursor, 1)) << Hex(ShotPixel(chosen, 600, 195));
+    EXPECT_EQ(ShotPixel(chosen, 600, 157), kPanel[1]);
+    EXPECT_EQ(ShotPixel(chosen, 300, 200), kRow[1]);
+    EXPECT_EQ(ShotPixel(chosen, 68, 128), kPanel[1]);
+    for (const POINT p : {POINT{67, 128}, POINT{68, 127}, POINT{20, 20}, POINT{780, 400}})
+        EXPECT_TRUE(Within(ShotPixel(chosen, p.x, p.y), kBackdrop, 1)) << p.x << ", " << p.y;
+    fs::create_directories(VELKARO_SCREENSHOT_DIR);
+    fs::copy_file(chosen, fs::path(VELKARO_SCREENSHOT_DIR) / "30-choice.png", fs::copy_options::overwrite_existing);
+}

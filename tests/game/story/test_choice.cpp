@@ -214,6 +214,13 @@ TEST_F(Choice, AClickWithTheBacklogOpenChoosesNothing)
 {
     SeedChoice(2);
     std::vector<CInputEvent> input;
+    // The wheel reaches the window under the pointer.
+    CInputEvent move;
+    move.at.frame = 18;
+    move.kind = CInputEvent::Kind::Move;
+    move.x = RowPoint(1).x;
+    move.y = RowPoint(1).y;
+    input.push_back(move);
     input.push_back(Wheel(20, -1));
     Click(input, 25, RowPoint(1));
     Click(input, 30, RowPoint(1));

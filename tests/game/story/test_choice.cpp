@@ -4,6 +4,7 @@
 // are strings 40-43. After the choice the story asks for the flow runner,
 // which is not in yet: it reports and returns to the title.
 
+#include "engine/graphics/CButtonSprite.h"
 #include "engine/system/CValueFile.h"
 #include "game/story/CSelectScene.h"
 #include "game/story/StoryVariables.h"
@@ -304,6 +305,65 @@ TEST_F(Choice, CancelByTheRightButtonSetting)
         }
         EXPECT_FALSE(chosen) << name;
     }
+}
+
+// The window's buttons report to the choice, which hands them on: auto
+// sets game int 149, hide hides the window. Neither click chooses a row.
+TEST_F(Choice, WindowButtonsWorkDuringTheChoice)
+{
+    SeedChoice(3);
+    std::vector<CInputEvent> input;
+    Click(input, 20, ButtonMiddle(2));
+    Click(input, 30, ButtonMiddle(6));
+    int32_t autoAt25 = -1;
+    bool hiddenAt35 = false, chosen = false;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CSelectScene* choice = Current(s);
+                if (!choice)
+                    return;
+                if (frame == 25)
+                    autoAt25 = s.GetApp()->GetGameStore().Value(story::kGameIntAuto);
+                if (frame == 35)
+                    hiddenAt35 = choice->IsWindowHidden();
+                chosen = chosen || choice->GetList().IsSelected();
+            };
+        },
+        input, 40);
+    EXPECT_EQ(autoAt25, 1);
+    EXPECT_TRUE(hiddenAt35);
+    EXPECT_FALSE(chosen);
+}
+
+// Once the choice is gone its window buttons report to nobody (the next
+// sub-scene gives the window its own listener); under the sanitizers a
+// report to the deleted choice would be caught here.
+TEST_F(Choice, TheWindowForgetsTheChoiceWhenItGoes)
+{
+    SeedChoice(2);
+    std::vector<CInputEvent> input;
+    Click(input, 17, RowPoint(0));
+    bool pressed = false;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t) {
+                CSelectScene* choice = Current(s);
+                if (pressed || !choice || !choice->GetList().IsSelected())
+                    return;
+                // The change to the flow runner at once: the choice is deleted.
+                s.GetSubScenes()->Update();
+                ASSERT_EQ(Current(s), nullptr);
+                CButtonSprite* hide = s.GetWindow().GetButton(6);
+                hide->GetListener()->OnClicked(hide);
+                pressed = true;
+            };
+        },
+        input, 25);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 0);
 }
 
 // The row count from the slot is held to 0..4 (only four row sprites): 5

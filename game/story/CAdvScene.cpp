@@ -6,6 +6,7 @@
 #include "game/story/CAdvSubSceneFactory.h"
 #include "game/story/CFlowRunnerStandIn.h"
 #include "game/story/CMessageScene.h"
+#include "game/story/CSelectScene.h"
 #include "game/story/StoryReport.h"
 #include "game/story/StoryVariables.h"
 
@@ -147,7 +148,7 @@ void CAdvScene::RequestSubScene(int32_t id)
         return;
     m_Owner->GetGameStore().Value(story::kGameIntSubScene) = id;
     m_Record.OnSubScene(id);
-    if (id != kMessageSubScene && id != kFlowSubScene) {
+    if (id != kMessageSubScene && id != CSelectScene::kSubSceneId && id != kFlowSubScene) {
         Report(IScriptMonitor::Diagnostic::NoTranslator, m_SceneScript ? m_SceneScript->GetFileName() : "", nullptr,
             "no sub-scene " + std::to_string(id) + ": back to the title");
         ReturnToTitle();

@@ -320,6 +320,21 @@ TEST_F(Playthrough, EveryBranchReachesItsEnding)
     }
 }
 
+// A row beyond the choice's rows is an error of the run; row 1 is taken and
+// the story goes on to that row's ending.
+TEST_F(Playthrough, ARowBeyondTheChoiceTakesRowOne)
+{
+    const Run run = Play("--headless --autoplay --choices 4");
+    EXPECT_EQ(run.Exit(), 1) << run.Brief();
+    const JsonValue& play = run.Play();
+    ASSERT_EQ(Member(play, "choices").items.size(), 1u) << run.Brief();
+    EXPECT_EQ(Member(Member(play, "choices").items[0], "rows").integer, 3);
+    EXPECT_EQ(Member(Member(play, "choices").items[0], "row").integer, 1);
+    EXPECT_EQ(Member(Member(play, "ending"), "scene").text, Branches().front().scene);
+    ASSERT_EQ(Member(play, "errors").items.size(), 1u) << run.Brief();
+    EXPECT_EQ(Member(Member(play, "errors").items[0], "kind").text, "autoplay");
+}
+
 // The second route: a game store with int 190 = 1 (written by sav) and the
 // story started directly reaches the route's own ending.
 TEST_F(Playthrough, TheSecondRouteReachesItsEnding)

@@ -314,6 +314,24 @@ TEST_F(FlowTest, JumpsAndFlowFilesThatDoNotLoad)
     }
 }
 
+// A new story starts "cfg\flow\1_1.txt" when game int 190 is set (the
+// second route), else "cfg\flow\0.txt", both at the start record.
+TEST_F(FlowTest, ANewStoryStartsItsRoute)
+{
+    AddFlow("0.txt", "nop\n");
+    AddFlow("1_1.txt", "nop\n");
+    for (const int32_t route : {0, 1}) {
+        ran.clear();
+        Play(
+            {},
+            [route](ProbedStory& story) {
+                story.onInit = [route](ProbedStory& s) { Seed(s, {{{story::kGameIntSecondRoute, route}}}); };
+            },
+            {}, 2);
+        EXPECT_EQ(FlowLines(), (std::vector<std::string>{route ? "1_1.txt:3" : "0.txt:3"})) << route;
+    }
+}
+
 // A story resumed from a slot (int 150) reloads string 0 and runs on from
 // int 140, not from the start record.
 TEST_F(FlowTest, ResumeRunsOnFromTheSavedFlowRecord)

@@ -20,8 +20,8 @@ constexpr int32_t kEventSubScene = 5;
 constexpr int32_t kChoiceRows = 5;
 constexpr int32_t kChoiceCrossFadeFrames = 20;
 constexpr int32_t kCardCrossFadeFrames = 30;
-// What the stay-and-yield result of a jump or call is: not finished, so the
-// position stays while the runner replaces the script.
+// The result of a jump, a call and an end of replay: not finished, so the
+// position stays and Execute returns; the runner then replaces the script.
 constexpr int32_t kStay = 3;
 
 class CFlowHandler : public IAdvTranslator {
@@ -62,7 +62,7 @@ int32_t CFlowHandler::Execute(CAdvCommand& record)
     CFlowChart* runner = owner ? owner->GetFlowRunner() : nullptr;
     if (!app || !flow || !runner)
         return (type == 30 || type == 33 || type == 39) ? IAdvTranslator::kYield
-            : (type == 31 || type == 32 || type == 37)  ? kStay
+            : (type == 31 || type == 32)                ? kStay
                                                         : IAdvTranslator::kContinue;
     if (owner->GetRecord().IsOn())
         owner->GetRecord().OnCommand(flow->GetFileName(), record.id, record.type, record.extra[0]);

@@ -1,7 +1,7 @@
 #include "game/story/CAdvSubSceneFactory.h"
 
 #include "game/story/CAdvScene.h"
-#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/CFlowChart.h"
 #include "game/story/CMessageScene.h"
 #include "game/story/CSelectScene.h"
 

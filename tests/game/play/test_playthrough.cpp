@@ -281,7 +281,7 @@ TEST_F(Playthrough, AScriptThatDoesNotLoadFailsTheRun)
 // Every branch reaches its ending with its choice, every line of the
 // scripts it ran (voiced and unvoiced) and no error; on the ending's last
 // command the branch's background shows above the message window, which
-// stands in its place.
+// stands in its place (build/screenshots/34-ending-K.png).
 TEST_F(Playthrough, EveryBranchReachesItsEnding)
 {
     const std::vector<Branch> branches = Branches();
@@ -307,6 +307,10 @@ TEST_F(Playthrough, EveryBranchReachesItsEnding)
             for (const auto& entry : fs::directory_iterator(folder / "shots"))
                 shots.push_back(entry.path());
         ASSERT_EQ(shots.size(), 1u) << run.Brief();
+        // For a person to look at.
+        fs::create_directories(VELKARO_SCREENSHOT_DIR);
+        fs::copy_file(shots[0], fs::path(VELKARO_SCREENSHOT_DIR) / ("34-ending-" + branch.choices + ".png"),
+            fs::copy_options::overwrite_existing);
         const uint32_t colour = ListedColour(branch.background);
         ASSERT_NE(colour, 0xFFFFFFFFu) << branch.background;
         EXPECT_LE(ColourDistance(ShotPixel(shots[0], 40, 40), colour), 2);

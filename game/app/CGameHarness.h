@@ -26,12 +26,13 @@ class IFrameTimer;
 // row of a choice. It only reads the scene ids and the game store; the run
 // ends ("ending") at the end of the frame in which scene 22 (after the
 // notice) becomes current, or ("title") in which the title menu comes back
-// after the story began without an ending. Its record (scripts run, lines, choices, the ending and every
-// script error heard) comes from the script monitor GetScriptMonitor, which
-// the program installs for the run. Every operation but
-// SetEnd and the readers is called on the application thread; SetEnd takes
-// any thread; the readers are for after the run, once every thread of the
-// run has ended.
+// after the story began without an ending. Its record (scripts run, lines,
+// choices, the ending and every script error heard) comes from the script
+// monitor GetScriptMonitor, which the program installs for the run.
+//
+// Every operation but SetEnd and the readers is called on the application
+// thread; SetEnd takes any thread; the readers are for after the run, once
+// every thread of the run has ended.
 class CGameHarness {
 public:
     struct SceneRecord {
@@ -107,8 +108,8 @@ public:
     void Mark(const std::string& marker);
     // How the run ended: "frames", "closed", "quit", "second-instance",
     // "no-window", "script-end", "ending", "title"; the first one given
-    // counts. Any thread, also while
-    // another sets it; before the summary is read.
+    // counts. Any thread, also while another sets it; before the summary is
+    // read.
     void SetEnd(const std::string& end);
 
     // The frame in progress, from 1.

@@ -24,7 +24,7 @@ const char kProgramUsage[] =
     "  --answer yes|no          answer every message box so\n"
     "  --date \"Y-M-D h:m:s\"     the local date and time for the whole run\n"
     "  --start-scene ID         start at scene ID instead of 1\n"
-    "  --scene-script NAME,...  (tests; with --start-scene 21) the story plays these scene scripts alone, in order,\n"
+    "  --scene-script NAME,...  (tests; needs --start-scene 21) the story plays these scene scripts alone, in order,\n"
     "                           then closes; frames may then be named @NAME:L<line>+<frames>\n"
     "  --autoplay               play from the stills to the story's end by input alone; exit 0 when an ending\n"
     "                           was reached without a script error, 1 otherwise (at most 30000 frames unless\n"

@@ -220,7 +220,8 @@ void CGameHarness::_Autoplay(CGameApp& app, int32_t frame)
         const size_t n = m_Choices.size();
         m_ChoiceRow = n < m_Options.choices.size() ? m_Options.choices[n] : 1;
         m_ChoiceRows = game.Value(kGameIntChoiceRows);
-        if (m_ChoiceRow > m_ChoiceRows) {
+        // A choice of no rows goes on by itself.
+        if (m_ChoiceRows > 0 && m_ChoiceRow > m_ChoiceRows) {
             _AddError("autoplay",
                 "choice " + std::to_string(n + 1) + " has " + std::to_string(m_ChoiceRows) + " rows, not row " +
                     std::to_string(m_ChoiceRow) + ": row 1 taken");

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -163,10 +164,15 @@ const std::vector<std::string> kStoryStart = {
 
 class Playthrough : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Fresh(); }
+
+    // A new game folder: a copy of the data set without stores.
+    void Fresh()
     {
-        fs::copy(VELKARO_DATA_DIR, folder.Path(), fs::copy_options::recursive);
-        fs::remove_all(folder / "save");
+        folder.reset();
+        folder.emplace("play");
+        fs::copy(VELKARO_DATA_DIR, folder->Path(), fs::copy_options::recursive);
+        fs::remove_all(*folder / "save");
     }
 
     struct Run {
@@ -187,7 +193,7 @@ protected:
     // dummy driver is no device, and every sound would fail to load.
     std::string Disk() const
     {
-        return "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + (folder / "audio.raw").string() +
+        return "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + (*folder / "audio.raw").string() +
             " SDL_NO_SIGNAL_HANDLERS=1 ";
     }
 
@@ -199,7 +205,7 @@ protected:
             environment = Disk();
         Run run;
         run.out = RunCommand("timeout 300 env " + environment + BinPath("velkaro").string() + " --data " +
-                folder.Path().string() + " --screenshot-dir " + (folder / "shots").string() + " " + options,
+                folder->Path().string() + " --screenshot-dir " + (*folder / "shots").string() + " " + options,
             &run.status);
         std::string error;
         EXPECT_TRUE(ParseJson(run.out, run.summary, error)) << error << "\n" << run.out.substr(0, 2000);
@@ -239,7 +245,7 @@ protected:
         EXPECT_TRUE(Member(play, "passed").boolean);
     }
 
-    TempDir folder{"play"};
+    std::optional<TempDir> folder;
 };
 
 // Cut short by --frames, before the story ends: autoplay has pressed
@@ -267,8 +273,8 @@ TEST_F(Playthrough, PressesThroughTheFrontEndIntoTheStory)
 // the run exits 1 although the story still comes to its end.
 TEST_F(Playthrough, AScriptThatDoesNotLoadFailsTheRun)
 {
-    fs::create_directories(folder / "cfg" / "flow");
-    std::ofstream(folder / "cfg" / "flow" / "0.txt") << "not a script";
+    fs::create_directories(*folder / "cfg" / "flow");
+    std::ofstream(*folder / "cfg" / "flow" / "0.txt") << "not a script";
     const Run run = Play("--headless --autoplay");
     EXPECT_EQ(run.Exit(), 1) << run.Brief();
     EXPECT_FALSE(Member(run.Play(), "passed").boolean);
@@ -288,8 +294,7 @@ TEST_F(Playthrough, EveryBranchReachesItsEnding)
     ASSERT_GE(branches.size(), 3u);
     for (const Branch& branch : branches) {
         SCOPED_TRACE(branch.choices);
-        fs::remove_all(folder / "save");
-        fs::remove_all(folder / "shots");
+        Fresh();
         const int last = SourceLineOf(branch.scene, "stop_all");
         ASSERT_GT(last, 0) << branch.scene;
         std::string named = branch.scene;
@@ -303,8 +308,8 @@ TEST_F(Playthrough, EveryBranchReachesItsEnding)
         ExpectEnding(run, scripts, branch.choices);
 
         std::vector<fs::path> shots;
-        if (fs::exists(folder / "shots"))
-            for (const auto& entry : fs::directory_iterator(folder / "shots"))
+        if (fs::exists(*folder / "shots"))
+            for (const auto& entry : fs::directory_iterator(*folder / "shots"))
                 shots.push_back(entry.path());
         ASSERT_EQ(shots.size(), 1u) << run.Brief();
         // For a person to look at.
@@ -349,11 +354,11 @@ TEST_F(Playthrough, TheSecondRouteReachesItsEnding)
     std::string strings;
     for (int i = 0; i < 100; ++i)
         strings += std::string(i ? "," : "") + "\"\"";
-    fs::create_directories(folder / "save");
-    std::ofstream(folder / "store.json") << "{\"values\":[" << values << "],\"strings\":[" << strings << "]}";
+    fs::create_directories(*folder / "save");
+    std::ofstream(*folder / "store.json") << "{\"values\":[" << values << "],\"strings\":[" << strings << "]}";
     int status = 0;
-    RunCommand(BinPath("sav").string() + " write " + (folder / "save" / "save00.sav").string() + " 1000 100 < " +
-            (folder / "store.json").string(),
+    RunCommand(BinPath("sav").string() + " write " + (*folder / "save" / "save00.sav").string() + " 1000 100 < " +
+            (*folder / "store.json").string(),
         &status);
     ASSERT_EQ(status, 0);
     const Run run = Play("--headless --autoplay --start-scene 21");
@@ -366,7 +371,7 @@ TEST_F(Playthrough, TheSecondRouteReachesItsEnding)
 TEST_F(Playthrough, InRealTimeWithTheDiskDriver)
 {
     const bool xvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
-    const fs::path audio = folder / "audio.raw";
+    const fs::path audio = *folder / "audio.raw";
     const std::string disk = Disk();
     const Run run = xvfb ? Play("--autoplay --choices 2",
                                "-u SDL_VIDEODRIVER " + disk + "ASAN_OPTIONS=detect_leaks=0 " + XvfbRun() + " env ")
@@ -399,12 +404,12 @@ TEST_F(Playthrough, ANamedLineKeepsItsFirstFrame)
 {
     const int line = SourceLineOf("sc\\e002.txt", "bg ");
     ASSERT_GT(line, 0);
-    std::ofstream input(folder / "input.txt");
+    std::ofstream input(*folder / "input.txt");
     for (int frame = 10; frame <= 1500; frame += 10)
         input << frame << " key space\n";
     input.close();
     const Run run = Play("--headless --frames 1600 --start-scene 21 --scene-script sc/e002.txt,sc/e002.txt --input " +
-        (folder / "input.txt").string() + " --screenshot-at @sc/e002.txt:L" + std::to_string(line) + "+1");
+        (*folder / "input.txt").string() + " --screenshot-at @sc/e002.txt:L" + std::to_string(line) + "+1");
     EXPECT_EQ(Member(run.summary, "end").text, "script-end") << run.Brief();
     std::vector<int64_t> ran;
     for (const JsonValue& c : Member(Member(run.summary, "story"), "commands").items)
@@ -412,7 +417,7 @@ TEST_F(Playthrough, ANamedLineKeepsItsFirstFrame)
             ran.push_back(Member(c, "frame").integer);
     ASSERT_EQ(ran.size(), 2u) << run.Brief();
     std::vector<std::string> shots;
-    for (const auto& entry : fs::directory_iterator(folder / "shots"))
+    for (const auto& entry : fs::directory_iterator(*folder / "shots"))
         shots.push_back(entry.path().filename().string());
     char expected[16];
     std::snprintf(expected, sizeof expected, "%06d.png", static_cast<int>(ran[0] + 1));

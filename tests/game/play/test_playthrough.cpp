@@ -367,34 +367,35 @@ TEST_F(Playthrough, TheSecondRouteReachesItsEnding)
 
 // In real time the story reaches an ending too: in a window under Xvfb
 // when there is one, else headless on the real clock; the disk audio driver
-// writes the music that plays meanwhile.
+// writes the music that plays meanwhile. About 35 s.
 TEST_F(Playthrough, InRealTimeWithTheDiskDriver)
 {
     const bool xvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
     const fs::path audio = *folder / "audio.raw";
     const std::string disk = Disk();
-    const Run run = xvfb ? Play("--autoplay --choices 2",
-                               "-u SDL_VIDEODRIVER " + disk + "ASAN_OPTIONS=detect_leaks=0 " + XvfbRun() + " env ")
-                         : Play("--headless --realtime --autoplay --choices 2", disk);
+    const Run played = xvfb ? Play("--autoplay --choices 2",
+                                  "-u SDL_VIDEODRIVER " + disk + "ASAN_OPTIONS=detect_leaks=0 " + XvfbRun() + " env ")
+                            : Play("--headless --realtime --autoplay --choices 2", disk);
     std::vector<std::string> scripts = kStoryStart;
     scripts.push_back("sc\\e002.txt");
-    ExpectEnding(run, scripts, "2");
+    ExpectEnding(played, scripts, "2");
 
-    // 44.1 kHz stereo: some 100 ms stretch holds music well above silence.
+    // 44.1 kHz stereo in 100 ms windows: the music sounds for 2 s and more
+    // without a break (voices and effects are cut short by the reading pace).
     std::ifstream in(audio, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     const size_t window = 8820;
-    double loudest = 0;
+    int sounding = 0, longest = 0;
     for (size_t at = 0; at + window <= samples.size(); at += window) {
         double sum = 0;
         for (size_t i = at; i < at + window; ++i)
             sum += double(samples[i]) * samples[i];
-        loudest = std::max(loudest, std::sqrt(sum / window));
+        sounding = std::sqrt(sum / window) > 200 ? sounding + 1 : 0;
+        longest = std::max(longest, sounding);
     }
-    EXPECT_GT(samples.size(), 44100u * 2) << "less than a second of output";
-    EXPECT_GT(loudest, 500.0);
+    EXPECT_GE(longest, 20) << samples.size() / 88200 << " s of output";
 }
 
 // A frame named after a script line counts from the first frame that ran

@@ -147,7 +147,7 @@ void CAdvScene::RequestSubScene(int32_t id)
         return;
     m_Owner->GetGameStore().Value(story::kGameIntSubScene) = id;
     m_Record.OnSubScene(id);
-    if (id != kMessageSubScene && id != kFlowSubScene) {
+    if (id != kMessageSubScene && id != kFlowSubScene && id != 4 && id != 5) {
         Report(IScriptMonitor::Diagnostic::NoTranslator, m_SceneScript ? m_SceneScript->GetFileName() : "", nullptr,
             "no sub-scene " + std::to_string(id) + ": back to the title");
         ReturnToTitle();

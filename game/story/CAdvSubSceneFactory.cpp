@@ -1,8 +1,22 @@
 #include "game/story/CAdvSubSceneFactory.h"
 
 #include "game/story/CAdvScene.h"
+#include "game/story/CChapterCardScene.h"
+#include "game/story/CEventSequenceScene.h"
 #include "game/story/CFlowRunnerStandIn.h"
 #include "game/story/CMessageScene.h"
+
+namespace {
+
+template <class Scene>
+IScene* Made(CAdvScene* owner)
+{
+    auto* scene = new Scene;
+    scene->SetOwner(owner);
+    return scene;
+}
+
+} // namespace
 
 IScene* CAdvSubSceneFactory::Create(int id)
 {
@@ -13,6 +27,10 @@ IScene* CAdvSubSceneFactory::Create(int id)
         return m_Owner->GetMessageScene();
     case CAdvScene::kFlowSubScene:
         return m_Owner->GetFlowRunner();
+    case 4:
+        return Made<CChapterCardScene>(m_Owner);
+    case 5:
+        return Made<CEventSequenceScene>(m_Owner);
     default:
         return nullptr;
     }

@@ -10,7 +10,10 @@
 #include "tests/game/story/StoryRun.h"
 #include "tests/support/RunCommand.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sys/wait.h>
 
@@ -42,13 +45,15 @@ std::vector<int32_t> SubSceneFrames(const std::string& summary, int32_t id)
     return frames;
 }
 
-uint64_t Hash(CSurface* surface)
+std::vector<uint8_t> ReadFile(const fs::path& path)
 {
-    uint64_t h = 1469598103934665603ull;
-    for (int32_t y = 0; y < 600; y += 3)
-        for (int32_t x = 0; x < 800; x += 3)
-            h = (h ^ (surface->GetPixel(x, y) & 0xFFFFFF)) * 1099511628211ull;
-    return h;
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path ToolPath(const char* name)
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / name;
 }
 
 class SubScenes : public StoryRunTest {
@@ -62,8 +67,10 @@ protected:
         folder.AddFlatPicture("obj\\j_000_000.bmp", 160, 56, kTitle);
         folder.AddFlatPicture("obj\\j_000_013.bmp", 160, 56, kLastTitle);
 
+        // With black lines 50 pixels apart, so that the jitter shows.
         for (int32_t i = 0; i < 3; ++i)
-            folder.AddFlatPicture("obj\\k_000_00" + std::to_string(i) + ".bmp", 800, 600, kPictures[i]);
+            folder.AddPicture("obj\\k_000_00" + std::to_string(i) + ".bmp", 800, 600,
+                [i](int32_t x, int32_t y) { return x % 50 == 25 || y % 50 == 25 ? 0u : kPictures[i]; });
         // A border of 40 pixels, clear inside.
         AddBmpWithAlpha(folder, "obj\\k_002_000.bmp", 800, 600, [](int32_t x, int32_t y) {
             const bool border = x < 40 || y < 40 || x >= 760 || y >= 560;
@@ -199,5 +206,143 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
             std::find(requests.begin(), requests.end(), "Change 7@" + std::to_string(c.returnAt + 1)), requests.end());
         EXPECT_EQ(StoredInt(story::kGameIntChapter), c.chapterAfter);
         EXPECT_EQ(StoredInt(story::kGameIntSubScene), 3);
+    }
+}
+
+// The sequence's course from its states: the opening's three wipes start at
+// O, O + 71 and O + 142 (61 steps of 17 each, the last one clamped, then 10
+// frames still); the main part starts at P = O + 213; the title waits 120
+// frames (P+1..P+120), comes in at P+121, fades in over 43 frames, holds
+// 360 (P+165..P+524), fades out over 43, waits 120 (P+568..P+687) and ends
+// at P+688, when the flow runner is asked for: O + 901 in all.
+TEST_F(SubScenes, EventSequenceRunsItsCourse)
+{
+    constexpr int32_t kO = 1, kP = kO + 213, kEnd = kP + 688;
+    Seed(5);
+    int32_t opening = -1, mainPart = -1;
+    bool jitterInRange = true;
+    std::vector<int32_t> firstWipe;
+    std::map<int32_t, std::map<std::string, uint32_t>> seen;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CEventSequenceScene* sequence = Current<CEventSequenceScene>(s);
+                if (!sequence)
+                    return;
+                if (opening < 0 && sequence->GetPhase() == 0)
+                    opening = frame;
+                if (mainPart < 0 && sequence->GetPhase() == 1)
+                    mainPart = frame;
+                const CEventSequenceScene::Jitter& j = CEventSequenceScene::GetJitter();
+                jitterInRange = jitterInRange && j.h >= -1 && j.h <= 1 && j.v >= -20 && j.v <= 9;
+                if (sequence->GetPhase() == 0 && sequence->GetOpeningState() <= 2 &&
+                    (firstWipe.empty() || firstWipe.back() != sequence->GetWipeProgress()))
+                    firstWipe.push_back(sequence->GetWipeProgress());
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (!Current<CEventSequenceScene>(s) || s.GetApp()->GetFader().IsActive())
+                    return;
+                auto& f = seen[frame];
+                // The wipe's rule rises from left to right: its left end
+                // shows first.
+                f["wipe left"] = s.Pixel(272, 200);
+                f["wipe right"] = s.Pixel(530, 200);
+                f["middle"] = s.Pixel(400, 300);
+                f["frame"] = s.Pixel(10, 10);
+                f["picture"] = s.Pixel(100, 100);
+                if (frame == 100)
+                    s.Screenshot("30-event-sequence.png");
+            };
+        },
+        {}, kEnd + 5);
+    EXPECT_EQ(opening, kO);
+    EXPECT_EQ(mainPart, kP);
+    EXPECT_TRUE(jitterInRange);
+    std::vector<int32_t> steps;
+    for (int32_t p = 17; p < 1024; p += 17)
+        steps.push_back(p);
+    steps.push_back(1024);
+    EXPECT_EQ(firstWipe, steps);
+    EXPECT_EQ(steps.size(), 61u);
+
+    const struct {
+        int32_t frame;
+        const char* where;
+        uint32_t colour;
+    } pixels[] = {
+        {kO + 29, "wipe left", kWipe},
+        {kO + 29, "wipe right", kPictures[0]},
+        {kO + 29, "middle", kStages[0]},
+        {kO + 29, "frame", kFrame},
+        {kO + 60, "wipe right", kWipe},
+        {kO + 71 + 29, "middle", kStages[1]},
+        {kO + 71 + 29, "wipe right", kPictures[0]},
+        {kO + 142 + 29, "middle", kStages[2]},
+        {kP, "middle", kPictures[0]},
+        {kP, "wipe left", kPictures[0]},
+        {kP + 200, "middle", kSequenceTitle},
+        {kP + 200, "frame", kFrame},
+        {kP + 200, "picture", kPictures[0]},
+        {kP + 600, "middle", kPictures[0]},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(seen[p.frame][p.where], p.colour) << p.where << " at frame " << p.frame;
+
+    EXPECT_EQ(SubSceneFrames(Story(), 5), std::vector<int32_t>{1});
+    EXPECT_EQ(SubSceneFrames(Story(), 3), std::vector<int32_t>{kEnd});
+    const std::vector<std::string> requests = Requests(*harness);
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "Change 7@" + std::to_string(kEnd + 1)), requests.end());
+    EXPECT_EQ(StoredInt(story::kGameIntSubScene), 3);
+}
+
+// The program from a slot seeded with sav: two runs give the same pictures
+// (the jitter draws from a generator seeded by the frame clock), and
+// decide, cancel and Ctrl change nothing, not even the frame of the return.
+TEST_F(SubScenes, EventSequenceIgnoresInputAndRepeatsItself)
+{
+    std::string seed = "{\"values\": [";
+    for (int32_t i = 0; i < story::kGameValueCount; ++i)
+        seed += std::string(i ? ", " : "") +
+            (i == story::kGameIntSaved             ? "1"
+                    : i == story::kGameIntSubScene ? "5"
+                                                   : "0");
+    seed += "], \"strings\": [";
+    for (int32_t i = 0; i < story::kGameStringCount; ++i)
+        seed += std::string(i ? ", " : "") + "\"\"";
+    std::ofstream(folder / "seed.json") << seed << "]}";
+    std::ofstream(folder / "input.txt") << "20 click left 400 300\n"
+                                           "90 click right 400 300\n"
+                                           "150 key space\n"
+                                           "300 keydown ctrl\n"
+                                           "500 click left 400 300\n"
+                                           "700 keyup ctrl\n"
+                                           "800 key enter\n";
+    const auto run = [&](const std::string& name, bool input) {
+        int status = 0;
+        const std::string saved = RunCommand(ToolPath("sav").string() + " write " +
+                (folder / "save" / "save00.sav").string() + " 1000 100 < " + (folder / "seed.json").string() + " 2>&1",
+            &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << saved;
+        const std::string out = RunCommand("SDL_NO_SIGNAL_HANDLERS=1 timeout 120 " + ToolPath("velkaro").string() +
+                " --headless --start-scene 21 --frames 910 --screenshot-at 30,100,171,400,700,890 --screenshot-dir " +
+                (folder / name).string() + (input ? " --input " + (folder / "input.txt").string() : "") + " --data " +
+                folder.Path().string(),
+            &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+        return out;
+    };
+    const std::string first = run("first", false);
+    const std::string second = run("second", false);
+    const std::string pressed = run("pressed", true);
+    for (const std::string* out : {&first, &second, &pressed}) {
+        EXPECT_EQ(SubSceneFrames(*out, 5), std::vector<int32_t>{1}) << *out;
+        EXPECT_EQ(SubSceneFrames(*out, 3), std::vector<int32_t>{902}) << *out;
+    }
+    for (const char* shot : {"000030.png", "000100.png", "000171.png", "000400.png", "000700.png", "000890.png"}) {
+        const std::vector<uint8_t> picture = ReadFile(folder / "first" / shot);
+        EXPECT_FALSE(picture.empty()) << shot;
+        EXPECT_EQ(ReadFile(folder / "second" / shot), picture) << shot;
+        EXPECT_EQ(ReadFile(folder / "pressed" / shot), picture) << shot;
     }
 }

@@ -139,9 +139,12 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         int32_t chapterAfter;
         uint32_t title;
         int32_t returnAt;
+        // The title's picture is missing, which the monitor is told.
+        bool reported = false;
     } cases[] = {
         {"first card", 0, {}, 1, kTitle, kW + 370},
         {"last title", 13, {}, 14, kLastTitle, kW + 370},
+        {"missing title", 1, {}, 2, 0, kW + 370, true},
         {"past the titles", 14, {}, 15, 0, kW + 370},
         {"wrapping counter", INT32_MAX, {}, INT32_MIN, 0, kW + 370},
         {"click in the fade-in", 0, {ButtonAt(kW + 10, VK_LBUTTON, true), ButtonAt(kW + 11, VK_LBUTTON, false)}, 1,
@@ -155,6 +158,7 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        reports.clear();
         Seed(4, {{story::kGameIntChapter, c.chapter}});
         int32_t firstFadeIn = -1;
         uint32_t titlePixel = 0xFFFFFFFF;
@@ -191,6 +195,7 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
             c.input, returnAt + 5);
         EXPECT_EQ(firstFadeIn, kW) << Story();
         EXPECT_EQ(titleLoaded, c.title != 0);
+        EXPECT_EQ(HasReport("obj\\j_000_001.bmp"), c.reported);
         if (c.title != 0)
             EXPECT_EQ(titlePixel, c.title);
         else
@@ -207,6 +212,35 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         EXPECT_EQ(StoredInt(story::kGameIntChapter), c.chapterAfter);
         EXPECT_EQ(StoredInt(story::kGameIntSubScene), 3);
     }
+}
+
+// A card asked for with a cross-fade starts its title when the fade is over.
+TEST_F(SubScenes, ChapterCardWaitsForTheCrossFade)
+{
+    Seed(4);
+    int32_t fadeFrames = 0, firstFadeIn = -1;
+    bool movedDuringFade = false;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetFader().Start(1, 20); };
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CChapterCardScene* card = Current<CChapterCardScene>(s);
+                if (!card)
+                    return;
+                if (s.GetApp()->GetFader().IsActive()) {
+                    ++fadeFrames;
+                    movedDuringFade = movedDuringFade || card->GetState() != 0;
+                } else if (firstFadeIn < 0) {
+                    firstFadeIn = frame;
+                    EXPECT_EQ(card->GetState(), 1);
+                }
+            };
+        },
+        {}, 40);
+    EXPECT_GE(fadeFrames, 19);
+    EXPECT_FALSE(movedDuringFade);
+    EXPECT_EQ(firstFadeIn, fadeFrames + 1);
 }
 
 // The sequence's course from its states: the opening's three wipes start at

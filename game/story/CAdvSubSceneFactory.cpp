@@ -5,6 +5,7 @@
 #include "game/story/CEventSequenceScene.h"
 #include "game/story/CFlowRunnerStandIn.h"
 #include "game/story/CMessageScene.h"
+#include "game/story/CSelectScene.h"
 
 namespace {
 
@@ -25,11 +26,13 @@ IScene* CAdvSubSceneFactory::Create(int id)
     switch (id) {
     case CAdvScene::kMessageSubScene:
         return m_Owner->GetMessageScene();
+    case CSelectScene::kSubSceneId:
+        return new CSelectScene(m_Owner);
     case CAdvScene::kFlowSubScene:
         return m_Owner->GetFlowRunner();
-    case 4:
+    case CChapterCardScene::kSubSceneId:
         return Made<CChapterCardScene>(m_Owner);
-    case 5:
+    case CEventSequenceScene::kSubSceneId:
         return Made<CEventSequenceScene>(m_Owner);
     default:
         return nullptr;

@@ -17,6 +17,7 @@
 // deleted at the next change. Application thread only.
 class CChapterCardScene : public CAdvSubSceneBase {
 public:
+    static constexpr int32_t kSubSceneId = 4;
     static constexpr int32_t kFadeInFrames = 40;
     static constexpr int32_t kHoldFrames = 300;
     static constexpr int32_t kFadeOutFrames = 30;

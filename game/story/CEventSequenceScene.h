@@ -18,6 +18,7 @@
 // Application thread only.
 class CEventSequenceScene : public CAdvSubSceneBase {
 public:
+    static constexpr int32_t kSubSceneId = 5;
     static constexpr int32_t kWipeStep = 17;
     static constexpr int32_t kWipeEnd = 1024;
     static constexpr int32_t kStillFrames = 10;

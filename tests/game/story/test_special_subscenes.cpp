@@ -87,28 +87,16 @@ protected:
     {
         values[story::kGameIntSaved] = 1;
         values[story::kGameIntSubScene] = subScene;
-        // GameFolder::WriteStore leaves the values it is not given undefined.
-        CValueFile store = GameStore();
-        store.Clear();
-        for (const auto& [index, value] : values)
-            store.Value(index) = value;
-        fs::create_directories(folder / "save");
-        ASSERT_TRUE(store.Save());
-    }
-
-    CValueFile GameStore()
-    {
-        CValueFile store;
-        store.SetFileName(folder.EnginePath() + "\\" + story::kGameStoreFile);
-        store.SetValueCount(story::kGameValueCount);
-        store.SetStringCount(story::kGameStringCount);
-        return store;
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values);
     }
 
     // The game store as the run left it.
     int32_t StoredInt(int32_t index)
     {
-        CValueFile store = GameStore();
+        CValueFile store;
+        store.SetFileName(folder.EnginePath() + "\\" + story::kGameStoreFile);
+        store.SetValueCount(story::kGameValueCount);
+        store.SetStringCount(story::kGameStringCount);
         EXPECT_TRUE(store.Load());
         return store.Value(index);
     }

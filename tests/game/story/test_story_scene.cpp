@@ -692,15 +692,15 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
         [&](ProbedStory& story) {
             story.afterMove = [&](ProbedStory& s, int32_t frame) {
                 if (frame == 2) {
-                    s.RequestSubScene(2);
+                    s.RequestSubScene(6);
                     written = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
                 }
             };
         },
         {}, 10);
-    EXPECT_EQ(written, 2);
+    EXPECT_EQ(written, 6);
     EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"}));
-    EXPECT_TRUE(HasReport("no sub-scene 2"));
+    EXPECT_TRUE(HasReport("no sub-scene 6"));
 }
 
 // A resumed story (game int 150 = 1) rebuilds the stage from the store and

@@ -3,7 +3,7 @@
 #include "game/story/CAdvScene.h"
 #include "game/story/CChapterCardScene.h"
 #include "game/story/CEventSequenceScene.h"
-#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/CFlowChart.h"
 #include "game/story/CMessageScene.h"
 #include "game/story/CSelectScene.h"
 

@@ -1,8 +1,9 @@
 // The chapter card (sub-scene 4) and the event sequence (sub-scene 5) in the
 // real game, headless, taken up by the story scene from a seeded game store
-// (a copy of a save slot: game int 150 = 1, 145 = the sub-scene). After
-// either the story asks for the flow runner (sub-scene 3), whose stand-in
-// returns to the title.
+// (a copy of a save slot: game int 150 = 1, 145 = the sub-scene, the flow
+// file and the position after the command that asked for it). After either
+// the flow runner (sub-scene 3) goes on with the next record, which calls a
+// scene script that waits.
 
 #include "game/story/CChapterCardScene.h"
 #include "game/story/CEventSequenceScene.h"
@@ -81,13 +82,37 @@ protected:
         folder.AddFlatPicture("obj\\k_004_004.bmp", 296, 296, kWipe);
         folder.AddRampRule("obj\\k_004_003.bmp", 296, 296);
         folder.AddFlatPicture("obj\\k_003_000.bmp", 256, 104, kSequenceTitle);
+
+        AddScript(kFlow,
+            ".flow\nstart\n"
+            "chapter\n"                      // line 3
+            "call_scene \"sc\\\\w.txt\"\n"   // line 4
+            "event\n"                        // line 5
+            "call_scene \"sc\\\\w.txt\"\n"); // line 6
+        AddScript("sc\\w.txt", ".scene\nstart\nwait 60000\n");
+    }
+
+    static constexpr const char* kFlow = "cfg\\flow\\0.txt";
+    // The records after the card's and the sequence's command.
+    static constexpr int32_t kAfterCard = 4;
+    static constexpr int32_t kAfterSequence = 6;
+
+    // The frame the flow file's record at `line` first ran; -1 when none.
+    int32_t FlowRan(uint32_t line) const
+    {
+        for (const Ran& r : ran)
+            if (r.file == kFlow && r.line == line)
+                return r.frame;
+        return -1;
     }
 
     void Seed(int32_t subScene, std::map<int32_t, int32_t> values = {})
     {
         values[story::kGameIntSaved] = 1;
         values[story::kGameIntSubScene] = subScene;
-        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values);
+        values[story::kGameIntFlowPosition] = subScene == 4 ? kAfterCard : kAfterSequence;
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values,
+            {{story::kGameStringFlowFile, kFlow}});
     }
 
     // The game store as the run left it.
@@ -147,6 +172,7 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports.clear();
+        ran.clear();
         Seed(4, {{story::kGameIntChapter, c.chapter}});
         int32_t firstFadeIn = -1;
         uint32_t titlePixel = 0xFFFFFFFF;
@@ -193,12 +219,10 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         EXPECT_EQ(SubSceneFrames(Story(), 4), std::vector<int32_t>{1});
         EXPECT_EQ(SubSceneFrames(Story(), 3), std::vector<int32_t>{c.returnAt});
         EXPECT_EQ(blackAt, 0u);
-        // The flow runner's stand-in returns to the title the frame after.
-        const std::vector<std::string> requests = Requests(*harness);
-        EXPECT_NE(
-            std::find(requests.begin(), requests.end(), "Change 7@" + std::to_string(c.returnAt + 1)), requests.end());
+        // The flow goes on the frame after.
+        EXPECT_EQ(FlowRan(kAfterCard), c.returnAt + 1);
         EXPECT_EQ(StoredInt(story::kGameIntChapter), c.chapterAfter);
-        EXPECT_EQ(StoredInt(story::kGameIntSubScene), 3);
+        EXPECT_EQ(StoredInt(story::kGameIntSubScene), 1);
     }
 }
 
@@ -313,9 +337,8 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
 
     EXPECT_EQ(SubSceneFrames(Story(), 5), std::vector<int32_t>{1});
     EXPECT_EQ(SubSceneFrames(Story(), 3), std::vector<int32_t>{kEnd});
-    const std::vector<std::string> requests = Requests(*harness);
-    EXPECT_NE(std::find(requests.begin(), requests.end(), "Change 7@" + std::to_string(kEnd + 1)), requests.end());
-    EXPECT_EQ(StoredInt(story::kGameIntSubScene), 3);
+    EXPECT_EQ(FlowRan(kAfterSequence), kEnd + 1);
+    EXPECT_EQ(StoredInt(story::kGameIntSubScene), 1);
 }
 
 // The program from a slot seeded with sav: two runs give the same pictures
@@ -326,12 +349,13 @@ TEST_F(SubScenes, EventSequenceIgnoresInputAndRepeatsItself)
     std::string seed = "{\"values\": [";
     for (int32_t i = 0; i < story::kGameValueCount; ++i)
         seed += std::string(i ? ", " : "") +
-            (i == story::kGameIntSaved             ? "1"
-                    : i == story::kGameIntSubScene ? "5"
-                                                   : "0");
+            (i == story::kGameIntSaved                 ? "1"
+                    : i == story::kGameIntSubScene     ? "5"
+                    : i == story::kGameIntFlowPosition ? std::to_string(kAfterSequence)
+                                                       : "0");
     seed += "], \"strings\": [";
     for (int32_t i = 0; i < story::kGameStringCount; ++i)
-        seed += std::string(i ? ", " : "") + "\"\"";
+        seed += std::string(i ? ", " : "") + (i == story::kGameStringFlowFile ? "\"cfg\\\\flow\\\\0.txt\"" : "\"\"");
     std::ofstream(folder / "seed.json") << seed << "]}";
     std::ofstream(folder / "input.txt") << "20 click left 400 300\n"
                                            "90 click right 400 300\n"

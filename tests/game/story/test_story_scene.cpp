@@ -1,5 +1,4 @@
 #include "game/story/CAdvCommandSetB.h"
-#include "game/story/CFlowRunnerStandIn.h"
 #include "game/story/StoryVariables.h"
 #include "tests/game/story/StoryRun.h"
 
@@ -666,9 +665,9 @@ TEST_F(StoryRunTest, TheNextScriptWritesTheReadRecordFirst)
     EXPECT_EQ(recordOfA, (std::vector<uint8_t>{2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
 }
 
-// Where the story cannot go on it reports and returns to the title: a new
-// story (its flow runner is not in yet), a sub-scene that has none. The
-// request writes game int 145 at once.
+// Where the story cannot go on it reports: a new story without its flow
+// file ends at once (scene 17), a sub-scene that has none returns to the
+// title. The request writes game int 145 at once.
 TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
 {
     int32_t subScene = -1;
@@ -680,9 +679,10 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
             };
         },
         {}, 10);
-    EXPECT_EQ(subScene, 3);
-    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@1"}));
-    EXPECT_TRUE(HasReport("no flow runner"));
+    // The end of the story cleared the game store.
+    EXPECT_EQ(subScene, 0);
+    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 17@1"}));
+    EXPECT_TRUE(HasReport("cfg\\flow\\0.txt: flow script \"cfg\\flow\\0.txt\" does not load"));
 
     AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\nframe_break\n");
     reports.clear();
@@ -705,7 +705,8 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
 
 // A resumed story (game int 150 = 1) rebuilds the stage from the store and
 // runs on from the scene position it saved (int 141); a saved sub-scene
-// outside 1..5 (int 145 = 9) runs the flow runner.
+// outside 1..5 (int 145 = 9) runs the flow runner, which without a flow
+// script ends the story.
 TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
 {
     AddScript("sc\\r.txt",
@@ -719,7 +720,7 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         std::vector<std::string> requests;
     } cases[] = {
         {1, {4}, {"Change 21@1"}},
-        {9, {}, {"Change 21@1", "Change 7@1"}},
+        {9, {}, {"Change 21@1", "Change 17@1"}},
     };
     for (const auto& c : cases) {
         ran.clear();

@@ -42,6 +42,34 @@ bool Near(uint32_t a, uint32_t b)
     return true;
 }
 
+// The left side's RMS in windows of 20 ms over output frames [first, last).
+std::vector<double> Levels(const std::vector<int16_t>& out, size_t first, size_t last)
+{
+    std::vector<double> levels;
+    const size_t window = OutputFrames(20);
+    last = std::min(last, out.size() / 2);
+    for (size_t f = first; f + window <= last; f += window)
+        levels.push_back(Rms(out, 0, f, f + window - 1));
+    return levels;
+}
+
+// A fade, not a cut: from the level of full, windows of it in between fall
+// to silence and stay there, never rising on the way.
+void ExpectFadeToSilence(const std::vector<double>& levels, double full, const char* what)
+{
+    size_t between = 0;
+    double lowest = full;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] > 0.1 * full && levels[i] < 0.9 * full)
+            ++between;
+        EXPECT_LE(levels[i], lowest + 0.15 * full) << what << ": the level rose at window " << i;
+        lowest = std::min(lowest, levels[i]);
+    }
+    EXPECT_GE(between, 2u) << what << ": cut off, not faded";
+    ASSERT_FALSE(levels.empty()) << what;
+    EXPECT_EQ(levels.back(), 0) << what << ": still heard at the end";
+}
+
 } // namespace
 
 // ms to frames: negative times are 0, the product is taken in 64 bits and
@@ -260,6 +288,42 @@ TEST_F(StoryRunTest, AutoAdvancesAfterTheMessageStood)
         {}, 400);
     ASSERT_GT(stood, 0);
     EXPECT_EQ(RunOf(4).frame - stood + 1, 280);
+}
+
+// Auto with a voice, on the real clock: the 6-s voice outlasts the 280
+// frames (4.7 s) of a 20-byte message, and the next command waits for it to
+// end. The voice is heard whole, once.
+TEST_F(StoryRunTest, AutoWaitsForTheVoice)
+{
+    folder.WriteSettings({{4, 0}});
+    AddScript("sc\\v.txt",
+        ".scene\nstart\n"
+        "message \"\" \"abcdefghijklmnopqrst\" \"voice\\\\kon001.ogg\" 100 0\n" // line 3
+        "nop\n");                                                               // line 4
+    int32_t stood = -1;
+    bool voiceAtNext = true;
+    onRun = [&](const Ran& r) {
+        if (r.line == 4)
+            voiceAtNext = builder.story->GetSoundControl()->GetChannel(20)->IsPlaying();
+    };
+    realtime = true;
+    Play(
+        {"sc\\v.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1; };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (stood < 0 && s.GetPanel().IsTextActive() && !s.GetPanel().IsTextAppearing())
+                    stood = frame;
+            };
+        },
+        {}, 60 * 30);
+    ASSERT_EQ(harness->GetEnd(), "script-end");
+    ASSERT_GT(stood, 0);
+    EXPECT_FALSE(voiceAtNext) << "auto went on while the voice still played";
+    EXPECT_GE(RunOf(4).frame - stood + 1, 280);
+    const std::vector<Sounding> runs = SoundingRuns(disk.ReadSamples(), OutputFrames(50));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(double(runs[0].Frames()), double(OutputFrames(6000)), double(OutputFrames(20)));
 }
 
 // Waits: 500 ms holds the script 30 frames; a click cuts one; -500 waits 0;
@@ -493,6 +557,86 @@ TEST_F(StoryRunTest, MusicEffectsAndStopEverything)
     EXPECT_TRUE(fadingAll);
     // The stage is emptied; it shows at the next transition.
     EXPECT_EQ(backgroundShown, 0);
+}
+
+// What is heard (the disk driver's output): the 400 ms music goes on well
+// past its length (it loops); "bgm_stop 0 500" and stop everything (300 ms)
+// fade it out to silence instead of cutting it. On the real clock, the
+// application thread is held at the commands until enough output has been
+// written and each fade has ended.
+TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
+{
+    AddScript("sc\\f.txt",
+        ".scene\nstart\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n" // line 3
+        "frame_break\n"                      // line 4
+        "bgm_stop 0 500\n"                   // line 5
+        "frame_break\n"                      // line 6
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n" // line 7
+        "frame_break\n"                      // line 8
+        "stop_all\n"                         // line 9
+        "nop\n");                            // line 10
+    CSoundChannel* music = nullptr;
+    // Output frames: the music sure to be playing from [0], its fade-outs
+    // sure to have begun at [1] and [3] and ended by [2] and [4].
+    size_t at[5] = {};
+    bool waited = true;
+    onRun = [&](const Ran& r) {
+        CAdvScene* story = builder.story;
+        music = story->GetSoundControl()->GetChannel(0);
+        auto stopped = [&] {
+            waited = WaitFor([&] { return !music->IsPlaying(); }) && waited;
+            waited = WaitForOutput(100) && waited;
+        };
+        switch (r.line) {
+        case 4:
+            at[0] = OutputCalls() * kPeriod;
+            waited = WaitForOutput(900) && waited;
+            break;
+        case 6:
+            at[1] = OutputCalls() * kPeriod;
+            stopped();
+            at[2] = OutputCalls() * kPeriod;
+            break;
+        case 8:
+            waited = WaitForOutput(300) && waited;
+            break;
+        case 10:
+            stopped();
+            at[4] = OutputCalls() * kPeriod;
+            break;
+        default:
+            break;
+        }
+    };
+    bool stopAllRan = false;
+    // Fades step on the clock, which under the frame clock stands still
+    // while the application thread is held.
+    realtime = true;
+    Play(
+        {"sc\\f.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory&, int32_t) {
+                if (!stopAllRan && !ran.empty() && ran.back().line == 9) {
+                    stopAllRan = true;
+                    at[3] = OutputCalls() * kPeriod;
+                }
+            };
+        },
+        {}, 60);
+    ASSERT_TRUE(waited) << "the output did not come within the bound";
+    ASSERT_EQ(harness->GetEnd(), "script-end");
+    const std::vector<int16_t> out = disk.ReadSamples();
+    const std::vector<double> playing = Levels(out, at[0], at[0] + OutputFrames(900));
+    ASSERT_GE(playing.size(), 40u);
+    const double full = playing.front();
+    ASSERT_GT(full, 1000);
+    size_t quiet = 0;
+    for (double level : playing)
+        quiet += level < 0.5 * full ? 1 : 0;
+    EXPECT_EQ(quiet, 0u) << "windows of 20 ms heard below half the level in 900 ms of the 400 ms music";
+    ExpectFadeToSilence(Levels(out, at[1], at[2]), full, "bgm_stop 0 500");
+    ExpectFadeToSilence(Levels(out, at[3], at[4]), full, "stop everything");
 }
 
 // Shake: game int 109 holds the mode with the running bit and the picture

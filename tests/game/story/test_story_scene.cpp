@@ -1,3 +1,4 @@
+#include "engine/framework/CWindowScreen.h"
 #include "game/story/CAdvCommandSetB.h"
 #include "game/story/CFlowRunnerStandIn.h"
 #include "game/story/StoryVariables.h"
@@ -328,7 +329,8 @@ TEST_F(StoryRunTest, AutoWaitsForTheVoice)
 
 // Waits: 500 ms holds the script 30 frames; a click cuts one; -500 waits 0;
 // 2,000,000,000 ms is 120,000,000 frames, not a wrapped count. A flash: a
-// 3-frame white fade and 7 wait frames.
+// 3-frame white fade (presented white on two frames, the stage on the
+// third) and 7 wait frames.
 TEST_F(StoryRunTest, WaitsAndFlash)
 {
     AddScript("sc\\w.txt",
@@ -345,12 +347,15 @@ TEST_F(StoryRunTest, WaitsAndFlash)
         "nop\n");
     int32_t longWait = -1;
     bool fading = false;
+    // The picture presented by each frame, as the next frame's Move sees it.
+    std::map<int32_t, uint32_t> presented;
     std::vector<CInputEvent> input;
     Click(input, 60);
     Play(
         {"sc\\w.txt"},
         [&](ProbedStory& story) {
-            story.afterMove = [&](ProbedStory& s, int32_t) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                presented[frame - 1] = s.GetApp()->GetScreen()->GetSurface()->GetPixel(400, 100) & 0xFFFFFF;
                 if (!ran.empty() && ran.back().line == 9 && s.WaitFrames() == 7)
                     fading = s.GetApp()->GetFader().IsActive();
                 if (!ran.empty() && ran.back().line == 11 && longWait < 0)
@@ -363,13 +368,21 @@ TEST_F(StoryRunTest, WaitsAndFlash)
     EXPECT_EQ(RunOf(8).frame, 60);
     EXPECT_TRUE(fading);
     EXPECT_EQ(RunOf(10).frame - RunOf(9).frame, 8);
+    // The flash: white from its frame, the (black) stage again on the third.
+    const int32_t flash = RunOf(9).frame;
+    EXPECT_EQ(presented[flash - 1], 0u);
+    EXPECT_EQ(presented[flash], 0xFFFFFFu);
+    EXPECT_EQ(presented[flash + 1], 0xFFFFFFu);
+    EXPECT_EQ(presented[flash + 2], 0u) << "the white fade lasts longer than 3 frames";
     EXPECT_EQ(longWait, 120000000);
 }
 
-// Skip with Ctrl held: each message begins, stands whole with one extra
-// presented frame on the next frame and is cleared on the frame after, when
-// the next command runs; a transition commits at once.
-TEST_F(StoryRunTest, CtrlSkipsMessagesAndTransitions)
+// Skip with Ctrl held, or the right button held with settings entry 14 = 1:
+// each message begins, stands whole with one extra presented frame on the
+// next frame and is cleared on the frame after, when the next command runs;
+// a transition commits at once. The right button with entry 14 = 0 hides
+// the window instead and nothing runs on.
+TEST_F(StoryRunTest, CtrlOrTheRightButtonSkipsMessagesAndTransitions)
 {
     AddScript("sc\\s.txt",
         ".scene\nstart\n"
@@ -380,31 +393,56 @@ TEST_F(StoryRunTest, CtrlSkipsMessagesAndTransitions)
         "message \"\" \"Three.\" \"\" 100 0\n" // line 7
         "nop\n"                                // line 8
         "message \"\" \"End.\" \"\" 100 0\n");
-    bool transitioned = false;
-    std::map<int32_t, int32_t> drawsIn;
-    Play(
-        {"sc\\s.txt"},
-        [&](ProbedStory& story) {
-            story.afterMove = [&](ProbedStory& s, int32_t) {
-                transitioned = transitioned || s.GetPictureControl()->IsTransitioning();
-            };
-            story.afterDraw = [&](ProbedStory&, int32_t frame) { ++drawsIn[frame]; };
-        },
-        // The key's state outlives the run: it is released before the end.
-        {Key(10, VK_CONTROL, true), Key(16, VK_CONTROL, false)}, 30);
-    const int32_t first = RunOf(3).frame;
-    EXPECT_EQ(first, 1);
-    // "One." stands by frame 10: the first skipping frame clears it.
-    EXPECT_EQ(RunOf(4).frame, 10);
-    EXPECT_EQ(RunOf(5).frame, 10);
-    EXPECT_EQ(RunOf(6).frame, 11);
-    EXPECT_EQ(RunOf(7).frame, 13);
-    EXPECT_EQ(RunOf(8).frame, 15);
-    EXPECT_FALSE(transitioned);
-    // The frames that show a message whole are drawn twice.
-    EXPECT_EQ(drawsIn[12], 2);
-    EXPECT_EQ(drawsIn[13], 1);
-    EXPECT_EQ(drawsIn[14], 2);
+    const POINT p{400, 200};
+    const struct {
+        const char* name;
+        int32_t rightButton; // settings entry 14
+        std::vector<CInputEvent> input;
+        bool skips;
+    } cases[] = {
+        // A key's or button's state outlives the run: each is released
+        // before the end.
+        {"Ctrl", 0, {Key(10, VK_CONTROL, true), Key(16, VK_CONTROL, false)}, true},
+        {"right button, entry 14 = 1", 1,
+            {Button(CFrameRef{10, "", 0}, VK_RBUTTON, true, p), Button(CFrameRef{16, "", 0}, VK_RBUTTON, false, p)},
+            true},
+        {"right button, entry 14 = 0", 0,
+            {Button(CFrameRef{10, "", 0}, VK_RBUTTON, true, p), Button(CFrameRef{16, "", 0}, VK_RBUTTON, false, p)},
+            false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteSettings({{14, c.rightButton}});
+        std::filesystem::remove_all(folder / "save/read");
+        ran.clear();
+        bool transitioned = false;
+        std::map<int32_t, int32_t> drawsIn;
+        Play(
+            {"sc\\s.txt"},
+            [&](ProbedStory& story) {
+                story.afterMove = [&](ProbedStory& s, int32_t) {
+                    transitioned = transitioned || s.GetPictureControl()->IsTransitioning();
+                };
+                story.afterDraw = [&](ProbedStory&, int32_t frame) { ++drawsIn[frame]; };
+            },
+            c.input, 30);
+        EXPECT_EQ(RunOf(3).frame, 1);
+        if (!c.skips) {
+            EXPECT_EQ(ran.size(), 1u) << "the story ran on";
+            continue;
+        }
+        // "One." stands by frame 10: the first skipping frame clears it.
+        EXPECT_EQ(RunOf(4).frame, 10);
+        EXPECT_EQ(RunOf(5).frame, 10);
+        EXPECT_EQ(RunOf(6).frame, 11);
+        EXPECT_EQ(RunOf(7).frame, 13);
+        EXPECT_EQ(RunOf(8).frame, 15);
+        EXPECT_FALSE(transitioned);
+        // The frames that show a message whole are drawn twice.
+        EXPECT_EQ(drawsIn[12], 2);
+        EXPECT_EQ(drawsIn[13], 1);
+        EXPECT_EQ(drawsIn[14], 2);
+    }
 }
 
 // With settings entry 5 = 1 skipping stops at the first command not read in
@@ -654,7 +692,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
         "wait 300\n"       // line 8
         "nop\n");
     int32_t shakeValue = -1;
-    std::set<uint32_t> edge;
+    std::set<uint32_t> edge, nextToEdge;
     Play(
         {"sc\\k.txt"},
         [&](ProbedStory& story) {
@@ -662,6 +700,9 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
                 if (!ran.empty() && ran.back().line == 6) {
                     shakeValue = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
                     edge.insert(s.Pixel(1, 100));
+                    // Shifted right, by 2 pixels and no more.
+                    if (s.Pixel(1, 100) == 0)
+                        nextToEdge.insert(s.Pixel(2, 100));
                     if (s.Frame() == RunOf(6).frame + 3)
                         s.Screenshot("28-shake.png");
                 }
@@ -672,6 +713,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
     // Two pixels right of the left edge: black while shifted right, red else.
     EXPECT_TRUE(edge.count(0u)) << "the picture never moved";
     EXPECT_TRUE(edge.count(kRed));
+    EXPECT_EQ(nextToEdge, std::set<uint32_t>{kRed});
 
     // Effects off.
     ran.clear();
@@ -681,7 +723,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
     Play(
         {"sc\\k.txt"},
         [&](ProbedStory& story) {
-            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntShake) = 0; };
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntShake) = 0x10003; };
             story.afterMove = [&](ProbedStory& s, int32_t) {
                 if (!ran.empty() && ran.back().line == 6 && kept < 0) {
                     kept = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
@@ -692,7 +734,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
             };
         },
         {}, 100);
-    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(kept, 0x10003);
 }
 
 // The right button by settings entry 14: 0 hides the window and a decide
@@ -754,7 +796,8 @@ TEST_F(StoryRunTest, RightButtonActions)
 }
 
 // Eight notches away from the player page back five entries in one frame,
-// presenting five extra frames; cancel closes the backlog.
+// presenting five extra frames; two towards the player page forward two;
+// cancel closes the backlog.
 TEST_F(StoryRunTest, WheelPagesTheBacklog)
 {
     folder.WriteSettings({{3, 2}}); // the text at once
@@ -767,9 +810,10 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
     for (int32_t i = 0; i < 6; ++i)
         Click(input, 5 + 4 * i);
     input.push_back(Wheel(40, -8));
+    input.push_back(Wheel(45, 2));
     Click(input, 50, {400, 200}, VK_RBUTTON);
     std::map<int32_t, int32_t> drawsIn;
-    int32_t shownAfterWheel = -1;
+    int32_t shownAfterWheel = -1, shownAfterTowards = -1;
     bool openAfterWheel = false, closedAfterCancel = false;
     Play(
         {"sc\\l.txt"},
@@ -781,6 +825,8 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
                     openAfterWheel = s.GetBacklog().IsOpen();
                     s.Screenshot("28-backlog.png");
                 }
+                if (frame == 45)
+                    shownAfterTowards = s.GetBacklog().GetShownIndex();
                 if (frame == 52)
                     closedAfterCancel = !s.GetBacklog().IsOpen();
             };
@@ -791,6 +837,9 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
     // Open at entry 1 (the message on screen is entry 0), then four older.
     EXPECT_EQ(shownAfterWheel, 5);
     EXPECT_EQ(drawsIn[40], 6);
+    // Two notches towards the player page forward two entries.
+    EXPECT_EQ(shownAfterTowards, 3);
+    EXPECT_EQ(drawsIn[45], 3);
     EXPECT_TRUE(closedAfterCancel);
 }
 
@@ -867,10 +916,19 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
     };
     for (const auto& c : cases) {
         ran.clear();
+        reports.clear();
         uint32_t middle = 1;
+        int32_t subSceneAfter = -1;
+        std::string record;
         Play(
             {},
             [&](ProbedStory& story) {
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 1) {
+                        subSceneAfter = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+                        record = s.GetRecord().Json();
+                    }
+                };
                 story.onInit = [&](ProbedStory& s) {
                     CValueFile& game = s.GetApp()->GetGameStore();
                     game.Value(story::kGameIntSaved) = 1;
@@ -894,6 +952,13 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         if (c.subScene == 1) {
             EXPECT_EQ(middle, kRed);
         }
+        // 9 runs as sub-scene 3, the flow runner (its stand-in reports),
+        // not as a sub-scene that has none.
+        const int32_t expected = c.subScene == 9 ? 3 : c.subScene;
+        EXPECT_EQ(subSceneAfter, expected) << "sub-scene " << c.subScene;
+        EXPECT_NE(record.find("\"subScenes\":[{\"id\":" + std::to_string(expected) + ","), std::string::npos) << record;
+        EXPECT_EQ(HasReport("no flow runner"), c.subScene == 9) << "sub-scene " << c.subScene;
+        EXPECT_FALSE(HasReport("no sub-scene")) << "sub-scene " << c.subScene;
     }
 }
 

@@ -192,7 +192,12 @@ protected:
     {
         CAdvScene::SetSceneScripts(scripts);
         builder.setup = setup;
-        harness = std::make_unique<CGameHarness>(::Frames(frames, std::move(input)));
+        CHarnessOptions options = ::Frames(frames, std::move(input));
+        if (screenshotEvery > 0) {
+            options.screenshotEvery = screenshotEvery;
+            options.screenshotDir = folder.EnginePath() + "\\shots";
+        }
+        harness = std::make_unique<CGameHarness>(options);
         const int status = RunGameHeadless(
             folder, *harness, 21, [this](CGameRunOptions& o) { o.realtime = realtime; }, &builder);
         EXPECT_EQ(status, kExitNormal);
@@ -258,6 +263,9 @@ protected:
     std::unique_ptr<CGameHarness> harness;
     // Play keeps the real clock (--realtime) instead of the frame clock.
     bool realtime = false;
+    // Play takes a screenshot every n-th frame into <folder>/shots, the
+    // harness's names ("000012.png").
+    int32_t screenshotEvery = 0;
     ProbedBuilder builder;
     std::vector<Ran> ran;
     // Called for each command run, before its handler.

@@ -742,16 +742,30 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
 // load screens keeping the story (4 and 5 refused during a replay).
 TEST_F(StoryRunTest, RightButtonActions)
 {
+    folder.AddSound("voice\\kon002.ogg", 6000);
     AddScript("sc\\c.txt",
         ".scene\nstart\n"
-        "message \"\" \"Hi.\" \"\" 100 0\n" // line 3
-        "nop\n");                           // line 4
-    {
-        folder.WriteSettings({{14, 0}});
-        bool hidden = false, shownAgain = false;
+        "message \"\" \"Hi.\" \"voice\\\\kon002.ogg\" 100 0\n" // line 3
+        "nop\n");                                              // line 4
+    // Entry 14 = 0: the right button or Enter hides the window; a decide (the
+    // left button or Space) shows it again and does nothing else.
+    const struct {
+        const char* name;
         std::vector<CInputEvent> input;
-        Click(input, 20, {400, 200}, VK_RBUTTON);
-        Click(input, 30);
+    } hides[] = {
+        {"right button, left button",
+            {Button(CFrameRef{20, "", 0}, VK_RBUTTON, true, {400, 200}),
+                Button(CFrameRef{21, "", 0}, VK_RBUTTON, false, {400, 200}),
+                Button(CFrameRef{30, "", 0}, VK_LBUTTON, true, {400, 200}),
+                Button(CFrameRef{31, "", 0}, VK_LBUTTON, false, {400, 200})}},
+        {"Enter, Space",
+            {Key(20, VK_RETURN, true), Key(21, VK_RETURN, false), Key(30, VK_SPACE, true), Key(31, VK_SPACE, false)}},
+    };
+    for (const auto& h : hides) {
+        SCOPED_TRACE(h.name);
+        folder.WriteSettings({{14, 0}});
+        ran.clear();
+        bool hidden = false, shownAgain = false;
         Play(
             {"sc\\c.txt"},
             [&](ProbedStory& story) {
@@ -762,36 +776,60 @@ TEST_F(StoryRunTest, RightButtonActions)
                         shownAgain = !s.GetMessageScene()->IsWindowHidden() && s.GetPanel().IsTextActive();
                 };
             },
-            input, 40);
+            h.input, 40);
         EXPECT_TRUE(hidden);
         EXPECT_TRUE(shownAgain) << "the decide that showed the window also went on";
         for (const Ran& r : ran)
             EXPECT_NE(r.line, 4u);
     }
+    // 3, 4 and 5 stop the voice and call their screen with a cross-fade; 3
+    // ends the frame (with auto on, the countdown stands still in it), 4 and
+    // 5 let it go on.
     const struct {
         int32_t setting;
         int32_t replay;
         std::vector<std::string> requests;
+        bool goesOn;
     } cases[] = {
-        {3, 0, {"Change 21@1", "CallKeep 16@20"}},
-        {4, 0, {"Change 21@1", "CallKeep 11@20"}},
-        {5, 0, {"Change 21@1", "CallKeep 10@20"}},
-        {4, 1, {"Change 21@1"}},
-        {5, 1, {"Change 21@1"}},
+        {3, 0, {"Change 21@1", "CallKeep 16@20"}, false},
+        {4, 0, {"Change 21@1", "CallKeep 11@20"}, true},
+        {5, 0, {"Change 21@1", "CallKeep 10@20"}, true},
+        {4, 1, {"Change 21@1"}, true},
+        {5, 1, {"Change 21@1"}, true},
     };
     for (const auto& c : cases) {
-        folder.WriteSettings({{14, c.setting}});
+        SCOPED_TRACE("entry 14 = " + std::to_string(c.setting) + ", replay " + std::to_string(c.replay));
+        folder.WriteSettings({{14, c.setting}, {4, 0}});
         std::vector<CInputEvent> input;
         Click(input, 20, {400, 200}, VK_RBUTTON);
+        int32_t countdownBefore = -1, countdownAt = -1;
+        bool fading = false, voice = true;
         Play(
             {"sc\\c.txt"},
             [&](ProbedStory& story) {
                 story.onInit = [&](ProbedStory& s) {
                     s.GetApp()->GetGameStore().Value(story::kGameIntReplay) = c.replay;
+                    s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1;
+                };
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 19)
+                        countdownBefore = s.GetMessageScene()->GetAutoCountdown();
+                    if (frame == 20) {
+                        countdownAt = s.GetMessageScene()->GetAutoCountdown();
+                        fading = s.GetApp()->GetFader().IsActive();
+                        voice = s.GetSoundControl()->GetChannel(20)->IsPlaying();
+                    }
                 };
             },
             input, 30);
-        EXPECT_EQ(Requests(*harness), c.requests) << "entry 14 = " << c.setting << ", replay " << c.replay;
+        EXPECT_EQ(Requests(*harness), c.requests);
+        const bool calls = c.requests.size() > 1;
+        EXPECT_EQ(fading, calls);
+        if (calls) {
+            EXPECT_FALSE(voice) << "the voice plays on";
+        }
+        ASSERT_GT(countdownBefore, 0);
+        EXPECT_EQ(countdownBefore - countdownAt, c.goesOn ? 1 : 0);
     }
 }
 
@@ -877,9 +915,17 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
     EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@1"}));
     EXPECT_TRUE(HasReport("no flow runner"));
 
-    AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\nframe_break\n");
+    AddScript("sc\\a.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"
+        "transition 0 0\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n"
+        "frame_break\nframe_break\n");
     reports.clear();
     int32_t written = -1;
+    bool musicFading = false, fading = false;
+    screenshotEvery = 1;
+    folder.AddPicture("obj\\taiken\\c_001_003.bmp", 200, 200, [](int32_t, int32_t) { return kBlue; });
     Play(
         {"sc\\a.txt"},
         [&](ProbedStory& story) {
@@ -887,13 +933,35 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
                 if (frame == 2) {
                     s.RequestSubScene(2);
                     written = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+                    // The music fades out (no longer the story's, still
+                    // heard) under a cross-fade to the title.
+                    musicFading = !s.GetSoundControl()->IsActive(0) && s.GetSoundControl()->GetChannel(0)->IsPlaying();
+                    fading = s.GetApp()->GetFader().IsActive();
                 }
             };
         },
-        {}, 10);
+        {}, 60);
     EXPECT_EQ(written, 2);
     EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"}));
     EXPECT_TRUE(HasReport("no sub-scene 2"));
+    EXPECT_TRUE(musicFading);
+    EXPECT_TRUE(fading);
+    // The cross-fade from the red stage to the title (its logo blue at the
+    // point) takes 40 frames: half way at frame 2 + 20, over by 2 + 41.
+    auto red = [&](int32_t frame) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.png", static_cast<int>(frame));
+        CSurface shot;
+        EXPECT_TRUE(shot.Load(folder.EnginePath() + "\\shots\\" + name, 32, false)) << name;
+        return int32_t((shot.GetPixel(400, 100) >> 16) & 0xFF);
+    };
+    const int32_t from = red(2), to = red(50);
+    ASSERT_EQ(from, int32_t(kRed >> 16));
+    ASSERT_LT(to, from / 4) << "the title is as red as the stage";
+    const int32_t half = red(22);
+    EXPECT_GT(half, to + (from - to) / 3) << "faster than 40 frames";
+    EXPECT_LT(half, to + (from - to) * 2 / 3) << "slower than 40 frames";
+    EXPECT_EQ(red(43), to);
 }
 
 // A resumed story (game int 150 = 1) rebuilds the stage from the store and

@@ -112,8 +112,9 @@ TEST(SceneCommandSet, EveryTypeHasAHandler)
 
 // The scripts play alone to their end, one after the other; after the last
 // the application closes with the end "script-end". A type of 30 or more
-// runs as 0, a character position outside 0..2 does nothing; both are
-// reported with file, line and id, and the story goes on.
+// runs as 0, a character position outside 0..2 does nothing, a picture that
+// is missing or is no picture shows nothing; each is reported with file,
+// line and id, and the story goes on.
 TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
 {
     AddScript("sc\\a.txt",
@@ -122,8 +123,10 @@ TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
         "31\n"                        // line 3
         "char 7 \"obj\\\\chr.bmp\"\n" // line 4
         "bg \"bg\\\\none.bmp\"\n"     // line 5
-        "frame_break\n");             // line 6
+        "bg \"bg\\\\bad.bmp\"\n"      // line 6: not a picture
+        "frame_break\n");             // line 7
     AddScript("sc\\b.txt", ".scene\nstart\nframe_break\nnop\n");
+    ASSERT_TRUE(WriteHostFile(folder / "bg/bad.bmp", std::vector<uint8_t>(64, 'x')));
     Play({"sc\\a.txt", "sc\\missing.txt", "sc\\b.txt"});
     EXPECT_EQ(harness->GetEnd(), "script-end");
     std::vector<std::string> order;
@@ -131,10 +134,11 @@ TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
         order.push_back(r.file + ":" + std::to_string(r.line));
     EXPECT_EQ(order,
         (std::vector<std::string>{
-            "sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6", "sc\\b.txt:3", "sc\\b.txt:4"}));
+            "sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6", "sc\\a.txt:7", "sc\\b.txt:3", "sc\\b.txt:4"}));
     EXPECT_TRUE(HasReport("sc\\a.txt:3: id 3: type 31 runs as 0"));
     EXPECT_TRUE(HasReport("sc\\a.txt:4: id 4: character position 7 outside 0-2"));
     EXPECT_TRUE(HasReport("sc\\a.txt:5: id 5: picture \"bg\\none.bmp\" does not load"));
+    EXPECT_TRUE(HasReport("sc\\a.txt:6: id 6: picture \"bg\\bad.bmp\" does not load"));
     EXPECT_TRUE(HasReport("sc\\missing.txt: scene script does not load"));
     // The read-text records of both scripts were written.
     EXPECT_TRUE(std::filesystem::exists(folder / "save/read/sc/a.txt"));

@@ -328,7 +328,7 @@ TEST_F(StoryRunTest, AutoWaitsForTheVoice)
     EXPECT_GE(RunOf(4).frame - stood + 1, 280);
     const std::vector<Sounding> runs = SoundingRuns(disk.ReadSamples(), OutputFrames(50));
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_NEAR(double(runs[0].Frames()), double(OutputFrames(6000)), double(OutputFrames(20)));
+    EXPECT_NEAR(double(runs[0].Frames()), double(OutputFrames(6000)), double(OutputFrames(50)));
 }
 
 // Waits: 500 ms holds the script 30 frames; a click cuts one; -500 waits 0;

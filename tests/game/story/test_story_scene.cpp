@@ -71,6 +71,23 @@ void ExpectFadeToSilence(const std::vector<double>& levels, double full, const c
     EXPECT_EQ(levels.back(), 0) << what << ": still heard at the end";
 }
 
+// save\save00.sav as the game keeps it: all zero but for the given entries.
+void WriteSlot(
+    const GameFolder& folder, const std::map<int32_t, int32_t>& values, const std::map<int32_t, std::string>& strings)
+{
+    CValueFile store;
+    store.SetFileName(folder.EnginePath() + "\\" + story::kGameStoreFile);
+    store.SetValueCount(story::kGameValueCount);
+    store.SetStringCount(story::kGameStringCount);
+    store.Clear();
+    for (const auto& [index, value] : values)
+        store.Value(index) = value;
+    for (const auto& [index, text] : strings)
+        store.String(index) = text;
+    std::filesystem::create_directories(folder / "save");
+    ASSERT_TRUE(store.Save());
+}
+
 } // namespace
 
 // ms to frames: negative times are 0, the product is taken in 64 bits and
@@ -968,9 +985,10 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
     EXPECT_EQ(red(43), to);
 }
 
-// A resumed story (game int 150 = 1) rebuilds the stage from the store and
-// runs on from the scene position it saved (int 141); a saved sub-scene
-// outside 1..5 (int 145 = 9) runs the flow runner.
+// A resumed story (game int 150 = 1, the slot loaded from its file) rebuilds
+// the stage and the music from the store and runs on from the scene position
+// it saved (int 141); a saved sub-scene outside 1..5 (int 145 = 9) runs the
+// flow runner.
 TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
 {
     AddScript("sc\\r.txt",
@@ -992,23 +1010,27 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         uint32_t middle = 1;
         int32_t subSceneAfter = -1;
         std::string record;
+        // The slot as the game loads it, before anything of the story runs;
+        // looping music at 70 % panned -20.
+        WriteSlot(folder,
+            {{story::kGameIntSaved, 1}, {story::kGameIntScenePosition, 4}, {story::kGameIntSubScene, c.subScene},
+                {story::kGameIntPictureShown, 1}, {story::kGameIntBgmLooping, 1}, {story::kGameIntBgmVolume, 70},
+                {story::kGameIntBgmPan, -20}},
+            {{story::kGameStringSceneFile, "sc\\r.txt"}, {story::kGameStringPicture, "bg\\red.bmp"},
+                {story::kGameStringBgmFile, "bgm\\b01.ogg"}});
+        bool musicRestored = false;
         Play(
             {},
             [&](ProbedStory& story) {
                 story.afterMove = [&](ProbedStory& s, int32_t frame) {
                     if (frame == 1) {
-                        subSceneAfter = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+                        CValueFile& game = s.GetApp()->GetGameStore();
+                        subSceneAfter = game.Value(story::kGameIntSubScene);
                         record = s.GetRecord().Json();
+                        musicRestored = game.Value(story::kGameIntBgmVolume) == 70 &&
+                            game.Value(story::kGameIntBgmPan) == -20 && s.GetSoundControl()->IsPlaying(0) &&
+                            s.GetSoundControl()->GetChannel(0)->GetPanLevel() == -200;
                     }
-                };
-                story.onInit = [&](ProbedStory& s) {
-                    CValueFile& game = s.GetApp()->GetGameStore();
-                    game.Value(story::kGameIntSaved) = 1;
-                    game.String(story::kGameStringSceneFile) = "sc\\r.txt";
-                    game.Value(story::kGameIntScenePosition) = 4;
-                    game.Value(story::kGameIntSubScene) = c.subScene;
-                    game.Value(story::kGameIntPictureShown) = 1;
-                    game.String(story::kGameStringPicture) = "bg\\red.bmp";
                 };
                 story.afterDraw = [&](ProbedStory& s, int32_t frame) {
                     if (frame == 1)
@@ -1023,6 +1045,7 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         EXPECT_EQ(Requests(*harness), c.requests) << "sub-scene " << c.subScene;
         if (c.subScene == 1) {
             EXPECT_EQ(middle, kRed);
+            EXPECT_TRUE(musicRestored) << "the music's volume or pan was lost on the way";
         }
         // 9 runs as sub-scene 3, the flow runner (its stand-in reports),
         // not as a sub-scene that has none.

@@ -1,6 +1,8 @@
 // The velkaro program plays a scene script compiled with advc from the start
 // scene 21 to its end, headless and in a real window (Xvfb): the summary's
-// end and "story" key, and screenshots at frames named by source lines.
+// end and "story" key, and screenshots at frames named by source lines. A
+// story saved at the end of one run resumes in the next: the slot read back
+// and changed with sav, the screenshots compared, the disk driver's output.
 
 #include "engine/graphics/CSurface.h"
 #include "game/story/StoryVariables.h"

@@ -22,6 +22,9 @@ CAppBase::CAppBase() : m_Thread(this)
 
 CAppBase::~CAppBase()
 {
+    // A stop request from now on (another thread's StopAll) stops the thread
+    // without calling into this object as it is taken down.
+    m_Thread.Detach();
     m_Thread.RequestStop();
     m_Window.reset();
     m_Thread.Join();

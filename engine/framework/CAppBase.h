@@ -41,7 +41,9 @@ public:
     bool Update() override;
     // From any thread: stops the application thread's loop. The thread's own
     // stop requests (the registry's StopAll, Join, the end of its body) come
-    // here too, so an override is heard; the base stops the thread.
+    // here too, so an override is heard; the base stops the thread. Those
+    // calls hold the thread's stop lock: an override must not wait for a
+    // thread that may ask this one to stop. None comes once destruction began.
     void Quit() override;
 
     virtual void SetQuitOnDestroy(bool quit);
@@ -71,18 +73,30 @@ protected:
 
 private:
     // The application thread; its body is the owner's ThreadProc, and its
-    // stop request is the owner's Quit.
+    // stop request is the owner's Quit until the owner detaches, then the
+    // plain stop. Stop requests come from any thread (the registry's StopAll).
     class CAppThread : public CThread {
     public:
         explicit CAppThread(CAppBase* owner) : m_Owner(owner) {}
         ~CAppThread() override
         {
-            m_Owner = nullptr;
+            Detach();
             Join();
         }
-        void Run() override { m_Owner->ThreadProc(); }
+        // Nothing when the owner detached before the thread got here.
+        void Run() override
+        {
+            CAppBase* owner = nullptr;
+            {
+                CCriticalLock lock(m_OwnerLock);
+                owner = m_Owner;
+            }
+            if (owner)
+                owner->ThreadProc();
+        }
         void RequestStop() override
         {
+            CCriticalLock lock(m_OwnerLock);
             if (m_Owner)
                 m_Owner->Quit();
             else
@@ -90,9 +104,18 @@ private:
         }
         // The stop request itself, for CAppBase::Quit.
         void Stop() { CThread::RequestStop(); }
+        // From now on no stop request reaches the owner; returns once a Quit
+        // running on another thread has returned.
+        void Detach()
+        {
+            CCriticalLock lock(m_OwnerLock);
+            m_Owner = nullptr;
+        }
 
     private:
-        CAppBase* m_Owner;
+        // Held while the owner's Quit runs, taken after the registry's lock.
+        CCriticalSection m_OwnerLock;
+        CAppBase* m_Owner; // guarded by m_OwnerLock
     };
 
     CAppThread m_Thread;

@@ -2,6 +2,7 @@
 #include "engine/pixel/BlendPixel.h"
 #include "engine/pixel/BltRotate.h"
 #include "engine/pixel/CSurfaceLockGuard.h"
+#include "engine/pixel/PixelRules.h"
 #include "engine/pixel/PixelTraits.h"
 #include "engine/pixel/SourceCopy.h"
 #include "engine/system/CSinTable.h"
@@ -12,76 +13,9 @@
 
 namespace {
 
+using namespace pixel::rule;
 using pixel::ColourKey;
 using pixel::KeyBits;
-
-// What a drawn pixel gets, one rule per kernel family and opacity: d the
-// destination pixel, s the source pixel, a its alpha byte (alpha families), D
-// the destination's alpha byte (alpha-to-alpha family), g the opacity 1..255.
-struct CopyRule {
-    static constexpr bool kKey = false, kSrcAlpha = false, kDstAlpha = false;
-    template <class T>
-    static void Apply(uint8_t* d, const uint8_t* s, int, uint8_t*, int)
-    {
-        std::memcpy(d, s, T::kBytes);
-    }
-};
-
-// g is 1..254.
-struct BlendRule {
-    static constexpr bool kKey = false, kSrcAlpha = false, kDstAlpha = false;
-    template <class T>
-    static void Apply(uint8_t* d, const uint8_t* s, int, uint8_t*, int g)
-    {
-        pixel::BlendPixelPartial<T>(d, s, static_cast<uint32_t>(g));
-    }
-};
-
-struct KeyCopyRule : CopyRule {
-    static constexpr bool kKey = true;
-};
-
-struct KeyBlendRule : BlendRule {
-    static constexpr bool kKey = true;
-};
-
-struct AlphaRule {
-    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = false;
-    template <class T>
-    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t*, int)
-    {
-        pixel::BlendPixel<T>(d, s, a);
-    }
-};
-
-struct AlphaFadeRule {
-    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = false;
-    template <class T>
-    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t*, int g)
-    {
-        const int w = a + g - 255;
-        if (w > 0)
-            pixel::BlendPixel<T>(d, s, w);
-    }
-};
-
-struct AlphaToAlphaRule {
-    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = true;
-    template <class T>
-    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t* D, int)
-    {
-        pixel::BlendPixelOver<T>(d, s, D, a);
-    }
-};
-
-struct AlphaToAlphaFadeRule {
-    static constexpr bool kKey = false, kSrcAlpha = true, kDstAlpha = true;
-    template <class T>
-    static void Apply(uint8_t* d, const uint8_t* s, int a, uint8_t* D, int g)
-    {
-        pixel::BlendPixelOver<T>(d, s, D, pixel::EffectiveAlpha(a, g));
-    }
-};
 
 // Everything a kernel needs, read while both surfaces are locked.
 struct RotateArgs {

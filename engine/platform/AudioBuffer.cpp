@@ -47,6 +47,17 @@ void AudioBuffer::_UpdateGains()
     m_GainRight = AttenuationToGain(m_Volume + std::min(m_Pan, 0));
 }
 
+int32_t AudioBuffer::_Refusal(Buffers buffers, uint32_t control) const
+{
+    if (!m_Mixer)
+        return kAudioNoDevice;
+    if (buffers == Buffers::SecondaryOnly && m_Primary)
+        return kAudioWrongBuffer;
+    if (control && !(m_Flags & control))
+        return kAudioNoControl;
+    return kAudioOk;
+}
+
 int32_t AudioBuffer::SetFormat(const WAVEFORMATEX* format)
 {
     if (!m_Primary) {
@@ -87,10 +98,8 @@ int32_t AudioBuffer::GetFormat(WAVEFORMATEX* format)
 int32_t AudioBuffer::SetVolume(int32_t volume)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (!(m_Flags & DSBCAPS_CTRLVOLUME))
-        return kAudioNoControl;
+    if (const int32_t refused = _Refusal(Buffers::Any, DSBCAPS_CTRLVOLUME))
+        return refused;
     if (volume < kAudioVolumeMin || volume > kAudioVolumeMax)
         return kAudioBadParameter;
     if (m_Primary) {
@@ -106,10 +115,8 @@ int32_t AudioBuffer::SetVolume(int32_t volume)
 int32_t AudioBuffer::GetVolume(int32_t* volume)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (!(m_Flags & DSBCAPS_CTRLVOLUME))
-        return kAudioNoControl;
+    if (const int32_t refused = _Refusal(Buffers::Any, DSBCAPS_CTRLVOLUME))
+        return refused;
     if (!volume)
         return kAudioBadParameter;
     *volume = m_Primary ? m_Mixer->m_MasterVolume.load() : m_Volume;
@@ -119,12 +126,8 @@ int32_t AudioBuffer::GetVolume(int32_t* volume)
 int32_t AudioBuffer::SetPan(int32_t pan)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
-    if (!(m_Flags & DSBCAPS_CTRLPAN))
-        return kAudioNoControl;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly, DSBCAPS_CTRLPAN))
+        return refused;
     if (pan < kAudioPanLeft || pan > kAudioPanRight)
         return kAudioBadParameter;
     m_Pan = pan;
@@ -135,12 +138,8 @@ int32_t AudioBuffer::SetPan(int32_t pan)
 int32_t AudioBuffer::GetPan(int32_t* pan)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
-    if (!(m_Flags & DSBCAPS_CTRLPAN))
-        return kAudioNoControl;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly, DSBCAPS_CTRLPAN))
+        return refused;
     if (!pan)
         return kAudioBadParameter;
     *pan = m_Pan;
@@ -150,12 +149,8 @@ int32_t AudioBuffer::GetPan(int32_t* pan)
 int32_t AudioBuffer::SetFrequency(uint32_t frequency)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
-    if (!(m_Flags & DSBCAPS_CTRLFREQUENCY))
-        return kAudioNoControl;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly, DSBCAPS_CTRLFREQUENCY))
+        return refused;
     if (frequency != kAudioRateOriginal && (frequency < kAudioRateMin || frequency > kAudioRateMax))
         return kAudioBadParameter;
     m_Frequency = frequency;
@@ -165,12 +160,8 @@ int32_t AudioBuffer::SetFrequency(uint32_t frequency)
 int32_t AudioBuffer::GetFrequency(uint32_t* frequency)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
-    if (!(m_Flags & DSBCAPS_CTRLFREQUENCY))
-        return kAudioNoControl;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly, DSBCAPS_CTRLFREQUENCY))
+        return refused;
     if (!frequency)
         return kAudioBadParameter;
     *frequency = _PlaybackRate();
@@ -180,10 +171,8 @@ int32_t AudioBuffer::GetFrequency(uint32_t* frequency)
 int32_t AudioBuffer::SetCurrentPosition(uint32_t offset)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly))
+        return refused;
     if (offset >= m_Size)
         return kAudioBadParameter;
     uint32_t frame = offset / m_Format.blockAlign;
@@ -195,10 +184,8 @@ int32_t AudioBuffer::SetCurrentPosition(uint32_t offset)
 int32_t AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly))
+        return refused;
     uint32_t ahead = 0;
     if (m_Playing) {
         const uint64_t period = m_Mixer->GetPeriodFrames();
@@ -215,10 +202,8 @@ int32_t AudioBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
 int32_t AudioBuffer::Play(uint32_t flags)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly))
+        return refused;
     if (m_Lost)
         return DSERR_BUFFERLOST;
     m_Playing = true;
@@ -229,10 +214,8 @@ int32_t AudioBuffer::Play(uint32_t flags)
 int32_t AudioBuffer::Stop()
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly))
+        return refused;
     m_Playing = false;
     return kAudioOk;
 }
@@ -249,10 +232,8 @@ int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_
         *size2 = 0;
     {
         std::lock_guard<std::mutex> own(m_Mutex);
-        if (!m_Mixer)
-            return kAudioNoDevice;
-        if (m_Primary)
-            return kAudioWrongBuffer;
+        if (const int32_t refused = _Refusal(Buffers::SecondaryOnly))
+            return refused;
         if (m_Lost)
             return DSERR_BUFFERLOST;
     }
@@ -289,10 +270,8 @@ int32_t AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_
 int32_t AudioBuffer::Unlock(void* part1, uint32_t size1, void* part2, uint32_t size2)
 {
     std::lock_guard<std::mutex> own(m_Mutex);
-    if (!m_Mixer)
-        return kAudioNoDevice;
-    if (m_Primary)
-        return kAudioWrongBuffer;
+    if (const int32_t refused = _Refusal(Buffers::SecondaryOnly))
+        return refused;
     auto it = std::find_if(
         m_Locks.begin(), m_Locks.end(), [part1](const PendingLock& lock) { return part1 && lock.copy.get() == part1; });
     if (it == m_Locks.end() || size1 > it->size1 || size2 > it->size2)

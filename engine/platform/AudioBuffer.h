@@ -106,6 +106,11 @@ private:
     // to sums at the output rate when it plays.
     void _MixInto(int32_t* sums, uint32_t frames, uint32_t outputRate);
     // Called with the lock held.
+    enum class Buffers { Any, SecondaryOnly };
+    // Under m_Mutex: kAudioOk, or why a call cannot go on: no device, a
+    // primary buffer where only secondary ones may be asked, or a control
+    // (a DSBCAPS_CTRL* flag, 0 for none) the buffer was made without.
+    int32_t _Refusal(Buffers buffers, uint32_t control = 0) const;
     void _UpdateGains();
     uint32_t _PlaybackRate() const;
     uint8_t* _Bytes() { return reinterpret_cast<uint8_t*>(m_Ring.get()); }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -177,10 +178,28 @@ bool SetCurrentDirectory(const std::string& path)
     return !host.empty() && ::chdir(host.c_str()) == 0;
 }
 
+namespace {
+
+std::mutex g_TempOverrideLock;
+std::string g_TempOverride; // guarded by g_TempOverrideLock; empty: none
+
+} // namespace
+
 std::string GetTempDirectory()
 {
+    {
+        std::lock_guard<std::mutex> lock(g_TempOverrideLock);
+        if (!g_TempOverride.empty())
+            return FromHostPath(g_TempOverride, true);
+    }
     const char* tmp = std::getenv("TMPDIR");
     return FromHostPath(tmp && tmp[0] == '/' ? tmp : "/tmp", true);
+}
+
+void SetTempDirectoryOverride(const std::string& hostPath)
+{
+    std::lock_guard<std::mutex> lock(g_TempOverrideLock);
+    g_TempOverride = !hostPath.empty() && hostPath[0] == '/' ? hostPath : std::string();
 }
 
 File::~File()

@@ -35,6 +35,11 @@ bool SetCurrentDirectory(const std::string& path);
 // The folder for temporary files in engine form (FromHostPath), with a '\'
 // at the end: TMPDIR when it holds an absolute path, else /tmp ("C:\tmp\").
 std::string GetTempDirectory();
+// For tests: an absolute host folder GetTempDirectory gives from now on in
+// place of TMPDIR's, so that a test need not change the environment while
+// threads run. Empty (or a relative path) restores the TMPDIR rule. Safe
+// from any thread.
+void SetTempDirectoryOverride(const std::string& hostPath);
 
 enum class FileMode {
     Read,          // an existing file, read only

@@ -1,5 +1,6 @@
 #include "game/scenes/CMovieScene.h"
 
+#include "engine/framework/IDirectDrawDisplay.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/system/CFile.h"
 #include "game/app/CGameApp.h"
@@ -53,8 +54,13 @@ bool CMovieScene::_CopyMovie()
 int CMovieScene::Init()
 {
     _CopyMovie();
-    // The movie device and player are not available: nothing can play.
-    _End();
+    // FIXME: no movie player exists yet, and no primary surface on the
+    // window's DirectDraw device. Creating and releasing the device with the
+    // scene, the player's Open and Play of the copy, the primary surface and
+    // Draw come with the DirectDraw device; until then the lookup finds no
+    // device and the scene returns here.
+    if (!FindDirectDraw(m_Owner->GetHWnd()))
+        _End();
     return 0;
 }
 

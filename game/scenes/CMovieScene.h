@@ -7,9 +7,9 @@
 // Scene 5: plays "mv.dat" from a copy in a temporary file of its own, made
 // unique in the system's temporary folder and deleted with the scene (a file
 // of any other name, "temp" in the game folder among them, is never
-// touched). No movie device or player exists on this platform yet, so Init
-// returns at once after the copy, as a window without a movie device does.
-// Decide or cancel would end it (Return, fade 20).
+// touched). Init returns at once after the copy when the game window has no
+// DirectDraw device, which is always so until that device exists. Otherwise
+// the scene stays until decide or cancel ends it (Return, fade 20).
 class CMovieScene : public CSceneBase {
 public:
     CMovieScene() = default;

@@ -4,8 +4,9 @@
 #include "game/app/CGameHarness.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/story/CAdvSubSceneFactory.h"
-#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/CFlowChart.h"
 #include "game/story/CMessageScene.h"
+#include "game/story/CSelectScene.h"
 #include "game/story/StoryReport.h"
 #include "game/story/StoryVariables.h"
 
@@ -16,6 +17,10 @@ namespace {
 constexpr uint32_t kResetFadeMs = 500;
 constexpr uint32_t kTitleFadeMs = 400;
 constexpr int32_t kTitleCrossFadeFrames = 40;
+constexpr int32_t kReplayEndCrossFadeFrames = 20;
+// Settings ints 18 and 19: the flowchart label a replay starts at.
+constexpr int32_t kSettingsReplayLabel = 18;
+constexpr int32_t kSettingsReplaySubLabel = 19;
 
 std::vector<std::string>& SceneScriptList()
 {
@@ -67,14 +72,15 @@ void CAdvScene::BuildParts()
     m_Record.SetHarness(m_Owner ? m_Owner->GetHarness() : nullptr);
     m_SceneCommands.SetOwner(this);
     m_SceneScript = std::make_unique<CAdvCommandControl>(&m_SceneCommands);
-    m_FlowScript = std::make_unique<CAdvCommandControl>();
+    m_FlowCommands.SetOwner(this);
+    m_FlowScript = std::make_unique<CAdvCommandControl>(&m_FlowCommands);
     if (m_Owner) {
         m_Picture = std::make_unique<CAdvPictureControl>(*m_Owner);
         m_Sound = std::make_unique<CAdvSoundControl>(*m_Owner);
     }
     m_MessageScene = std::make_unique<CMessageScene>();
     m_MessageScene->SetOwner(this);
-    m_FlowRunner = std::make_unique<CFlowRunnerStandIn>();
+    m_FlowRunner = std::make_unique<CFlowChart>();
     m_FlowRunner->SetOwner(this);
     m_SubScenes = std::make_unique<CSceneControl>(new CAdvSubSceneFactory(this));
     m_MessageScene->Build();
@@ -100,6 +106,16 @@ int CAdvScene::Init()
     if (game.Value(story::kGameIntReplay) != 0) {
         ResetParts();
         RequestSubScene(kFlowSubScene);
+        CValueFile& settings = m_Owner->GetSettings();
+        const int32_t label = settings.Value(kSettingsReplayLabel);
+        const int32_t sub = settings.Value(kSettingsReplaySubLabel);
+        if (!m_FlowRunner->JumpToNode(label, sub)) {
+            // Nothing to replay: back to the screen that asked for it.
+            Report(IScriptMonitor::Diagnostic::FileRefused, "cfg\\flow", nullptr,
+                "no flow file has the label " + std::to_string(label) + " " + std::to_string(sub) +
+                    ": the replay ends");
+            EndReplay();
+        }
         return 0;
     }
     if (game.Value(story::kGameIntSaved) != 0) {
@@ -107,6 +123,8 @@ int CAdvScene::Init()
         return 0;
     }
     ResetParts();
+    m_FlowRunner->LoadFlow(
+        game.Value(story::kGameIntSecondRoute) != 0 ? CFlowChart::kSecondRouteFlow : CFlowChart::kStoryFlow);
     RequestSubScene(kFlowSubScene);
     return 0;
 }
@@ -147,7 +165,7 @@ void CAdvScene::RequestSubScene(int32_t id)
         return;
     m_Owner->GetGameStore().Value(story::kGameIntSubScene) = id;
     m_Record.OnSubScene(id);
-    if (id != kMessageSubScene && id != kFlowSubScene) {
+    if (id != kMessageSubScene && id != CSelectScene::kSubSceneId && id != kFlowSubScene) {
         Report(IScriptMonitor::Diagnostic::NoTranslator, m_SceneScript ? m_SceneScript->GetFileName() : "", nullptr,
             "no sub-scene " + std::to_string(id) + ": back to the title");
         ReturnToTitle();
@@ -201,7 +219,7 @@ void CAdvScene::RestoreAfterLoad()
     const int32_t shake = game.Value(story::kGameIntShake);
     if ((shake & story::kShakeRunning) && m_MessageScene)
         m_MessageScene->GetShakeLayer().Start(shake & 0xFFFF);
-    // The flow runner is not in yet: its position stays in the store.
+    m_FlowRunner->RestoreFromStore();
     const int32_t position = game.Value(story::kGameIntScenePosition);
     LoadSceneScript(game.String(story::kGameStringSceneFile), false);
     m_SceneScript->SetPosition(uint32_t(position));
@@ -211,6 +229,17 @@ void CAdvScene::RestoreAfterLoad()
     if (subScene < 1 || subScene > 5)
         subScene = kFlowSubScene;
     RequestSubScene(subScene);
+}
+
+void CAdvScene::EndReplay()
+{
+    if (!m_Owner)
+        return;
+    m_Owner->GetGameStore().Value(story::kGameIntReplay) = 0;
+    if (CGameSceneControl* scenes = m_Owner->GetSceneControl())
+        scenes->Return();
+    m_Owner->GetFader().Start(1, kReplayEndCrossFadeFrames);
+    ResetParts();
 }
 
 void CAdvScene::ReturnToTitle()

@@ -4,6 +4,7 @@
 #include "engine/adv/core/IScriptMonitor.h"
 #include "engine/framework/CSceneControl.h"
 #include "game/app/IStoryScene.h"
+#include "game/story/CAdvCommandSetA.h"
 #include "game/story/CAdvCommandSetB.h"
 #include "game/story/CAdvPictureControl.h"
 #include "game/story/CAdvSoundControl.h"
@@ -19,14 +20,13 @@
 #include <string>
 #include <vector>
 
-class CFlowRunnerStandIn;
+class CFlowChart;
 class CMessageScene;
 
 // The story screen, scene 21: built once by the application and kept for
 // the whole run. It owns the story's parts and runs them through its own
-// sub-scene manager: sub-scene 1 reads the scene script's messages, 3 (a
-// stand-in until the flow runner is in) runs the flow. Application thread
-// only.
+// sub-scene manager: sub-scene 1 reads the scene script's messages, 3 runs
+// the flow. Application thread only.
 class CAdvScene : public IStoryScene, public IStoryPartsOwner {
 public:
     static constexpr int32_t kMessageSubScene = 1;
@@ -67,6 +67,10 @@ public:
     // 400 ms, the application's stack is cleared and the title comes in
     // with a cross-fade over 40 frames.
     void ReturnToTitle();
+    // The end of a replay: game int 147 := 0, the application returns to
+    // the screen that started it with a cross-fade over 20 frames, and the
+    // parts are reset.
+    void EndReplay();
     // Tells the script monitor and the run's record of a fault the story
     // goes on past (see StoryReport.h).
     void Report(
@@ -93,7 +97,7 @@ public:
     CBacklog& GetBacklog() { return m_Backlog; }
     // Null before BuildParts.
     CMessageScene* GetMessageScene() { return m_MessageScene.get(); }
-    CFlowRunnerStandIn* GetFlowRunner() { return m_FlowRunner.get(); }
+    CFlowChart* GetFlowRunner() { return m_FlowRunner.get(); }
     CSceneControl* GetSubScenes() { return m_SubScenes.get(); }
     // Frames the message sub-scene still waits before it runs the scene
     // script again.
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<CAdvCommandControl> m_FlowScript;
     CReadTextRecord m_ReadText;
     CAdvCommandSetB m_SceneCommands;
+    CAdvCommandSetA m_FlowCommands;
     std::unique_ptr<CAdvPictureControl> m_Picture;
     std::unique_ptr<CAdvSoundControl> m_Sound;
     CMessageWindow m_Window;
@@ -114,7 +119,7 @@ private:
     CBacklog m_Backlog;
     int32_t m_WaitFrames = 0;
     std::unique_ptr<CMessageScene> m_MessageScene;
-    std::unique_ptr<CFlowRunnerStandIn> m_FlowRunner;
+    std::unique_ptr<CFlowChart> m_FlowRunner;
     CStoryRecord m_Record;
     // The scene scripts still to play alone, in order (SetSceneScripts).
     std::vector<std::string> m_ScriptQueue;

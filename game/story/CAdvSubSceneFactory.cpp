@@ -1,8 +1,9 @@
 #include "game/story/CAdvSubSceneFactory.h"
 
 #include "game/story/CAdvScene.h"
-#include "game/story/CFlowRunnerStandIn.h"
+#include "game/story/CFlowChart.h"
 #include "game/story/CMessageScene.h"
+#include "game/story/CSelectScene.h"
 
 IScene* CAdvSubSceneFactory::Create(int id)
 {
@@ -11,6 +12,8 @@ IScene* CAdvSubSceneFactory::Create(int id)
     switch (id) {
     case CAdvScene::kMessageSubScene:
         return m_Owner->GetMessageScene();
+    case CSelectScene::kSubSceneId:
+        return new CSelectScene(m_Owner);
     case CAdvScene::kFlowSubScene:
         return m_Owner->GetFlowRunner();
     default:

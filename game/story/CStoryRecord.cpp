@@ -76,6 +76,12 @@ void CStoryRecord::OnSubScene(int32_t id)
         m_SubScenes.push_back(Event{id, Frame()});
 }
 
+void CStoryRecord::OnFlowLoad(const std::string& file, uint32_t record, int32_t depth)
+{
+    if (m_Harness)
+        m_FlowLoads.push_back(FlowLoad{file, record, depth, Frame()});
+}
+
 void CStoryRecord::OnExtraPresentation()
 {
     if (m_Harness)
@@ -96,6 +102,12 @@ std::string CStoryRecord::Json() const
         out += std::string(i ? "," : "") + "{\"file\":" + Text(c.file) + ",\"id\":" + std::to_string(c.id) +
             ",\"type\":" + std::to_string(c.type) + ",\"line\":" + std::to_string(c.line) +
             ",\"frame\":" + std::to_string(c.frame) + "}";
+    }
+    out += "],\"flowLoads\":[";
+    for (size_t i = 0; i < m_FlowLoads.size(); ++i) {
+        const FlowLoad& f = m_FlowLoads[i];
+        out += std::string(i ? "," : "") + "{\"frame\":" + std::to_string(f.frame) + ",\"file\":" + Text(f.file) +
+            ",\"record\":" + std::to_string(f.record) + ",\"depth\":" + std::to_string(f.depth) + "}";
     }
     out += "],\"messages\":[";
     for (size_t i = 0; i < m_Messages.size(); ++i) {

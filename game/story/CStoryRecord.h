@@ -7,7 +7,7 @@
 class CGameHarness;
 
 // What the story did in a run, for the harness's summary ("story" key):
-// the commands run, the messages with the frames they began, stood whole
+// the commands run, the flow scripts loaded, the messages with the frames they began, stood whole
 // and were cleared, the sub-scene changes asked for, the frames presented
 // inside another frame, and the faults reported. Frames are the harness's;
 // without a harness nothing is kept. Texts are Shift-JIS; the JSON is UTF-8.
@@ -25,6 +25,9 @@ public:
     void OnMessageStood();
     void OnMessageCleared();
     void OnSubScene(int32_t id);
+    // A flow script loaded, starting at record `record`, at call depth
+    // `depth`.
+    void OnFlowLoad(const std::string& file, uint32_t record, int32_t depth);
     void OnExtraPresentation();
     void OnReport(const std::string& text);
 
@@ -57,6 +60,13 @@ private:
     std::vector<Command> m_Commands;
     std::vector<Message> m_Messages;
     std::vector<Event> m_SubScenes;
+    struct FlowLoad {
+        std::string file;
+        uint32_t record;
+        int32_t depth;
+        int32_t frame;
+    };
+    std::vector<FlowLoad> m_FlowLoads;
     std::vector<int32_t> m_Extra;
     std::vector<std::pair<std::string, int32_t>> m_Reports;
 };

@@ -148,6 +148,7 @@ public:
         store.SetFileName(m_Dir.EnginePath(HostName(name)));
         store.SetValueCount(valueCount);
         store.SetStringCount(stringCount);
+        store.Clear();
         for (const auto& [index, value] : values)
             store.Value(index) = value;
         for (const auto& [index, text] : strings)

@@ -4,15 +4,57 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <stdlib.h>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
+
+namespace temp_dir_detail {
+
+// The folders of the live TempDirs. Those still listed when the process
+// exits (a fresh-process child ends by std::exit with its test's objects
+// alive) are removed then; a forked child removes none of its parent's.
+class LiveFolders {
+public:
+    static LiveFolders& Get()
+    {
+        static LiveFolders live;
+        return live;
+    }
+    void Add(const std::filesystem::path& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Paths[path] = getpid();
+    }
+    void Remove(const std::filesystem::path& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Paths.erase(path);
+    }
+    ~LiveFolders()
+    {
+        for (const auto& [path, pid] : m_Paths) {
+            std::error_code ec;
+            if (pid == getpid())
+                std::filesystem::remove_all(path, ec);
+        }
+    }
+
+private:
+    LiveFolders() = default;
+    std::mutex m_Lock;
+    std::map<std::filesystem::path, pid_t> m_Paths;
+};
+
+} // namespace temp_dir_detail
 
 // A fresh empty folder under the system temp folder, named
 // "velkaro-<tag>-XXXXXX" and so unique per process and per instance;
-// removed with everything in it when the object goes. Throws when the
-// folder cannot be made.
+// removed with everything in it when the object goes, or at the latest when
+// the process exits normally. Throws when the folder cannot be made.
 class TempDir {
 public:
     explicit TempDir(const std::string& tag = "test")
@@ -21,11 +63,13 @@ public:
         if (!mkdtemp(pattern.data()))
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         m_Path = pattern;
+        temp_dir_detail::LiveFolders::Get().Add(m_Path);
     }
     ~TempDir()
     {
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
+        temp_dir_detail::LiveFolders::Get().Remove(m_Path);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

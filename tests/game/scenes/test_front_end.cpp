@@ -1,3 +1,4 @@
+#include "engine/framework/IDirectDrawDisplay.h"
 #include "engine/pixel/CRuleMask.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileSystem.h"
@@ -11,7 +12,6 @@
 #include "tests/sound/SoundTestSupport.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -48,14 +48,16 @@ std::vector<std::pair<int, int32_t>> Lengths(const FrontEndRun& run)
 
 // Still 2 waits for input however long; the stills then run 1, 2, 1, 4, 1,
 // 3, 1, 6, each for the time its fades and holds give, each showing its
-// colour, and a 70-frame fade leads from black into the intro.
+// colour, and a 70-frame fade leads from black into the intro, which then
+// brings in its logo and footer and starts the prompt by itself.
 TEST(FrontEnd, StartupRunsTheStillsInOrder)
 {
     FrontEndRun run;
     std::vector<CInputEvent> input;
     Click(input, 2, 600);
     CHarnessOptions options = Frames(1500, input);
-    options.screenshotAt = Shots({{2, 599}, {4, 200}, {3, 100}, {6, 35}, {6, 75}});
+    options.screenshotAt =
+        Shots({{2, 599}, {4, 200}, {3, 100}, {6, 35}, {6, 75}, {6, 78}, {6, 110}, {6, 138}, {6, 143}});
     ASSERT_EQ(run.Run(options), 0);
 
     const std::vector<int> order = {1, 2, 1, 4, 1, 3, 1, 6};
@@ -83,6 +85,22 @@ TEST(FrontEnd, StartupRunsTheStillsInOrder)
     const uint32_t half = run.Pixel(s6 + 35, kBandX, kBandY);
     EXPECT_TRUE(Near(half, Over(0, kBand, 128), 6)) << Hex(half);
     EXPECT_EQ(run.Pixel(s6 + 75, kBandX, kBandY), kBand);
+    // The intro on its own: 10 frames after that fade, a 60-frame fade brings
+    // logo and footer in; the prompt blinks only once it is over.
+    constexpr int32_t logoX = kLogoX + 10, logoY = kLogoY + 10;
+    constexpr int32_t promptX = kPromptX + kPromptW / 2, promptY = kPromptY + kPromptH / 2;
+    EXPECT_EQ(run.Pixel(s6 + 78, logoX, logoY), kBand);
+    EXPECT_EQ(run.Pixel(s6 + 78, 400, kFooterY + 10), kBand);
+    const uint32_t logoHalf = run.Pixel(s6 + 110, logoX, logoY);
+    EXPECT_TRUE(Near(logoHalf, Over(kBand, kLogo, 128), 6)) << Hex(logoHalf);
+    const uint32_t footerHalf = run.Pixel(s6 + 110, 400, kFooterY + 10);
+    EXPECT_TRUE(Near(footerHalf, Over(kBand, kFooter, 128), 6)) << Hex(footerHalf);
+    EXPECT_TRUE(Near(run.Pixel(s6 + 138, logoX, logoY), kLogo, 4)) << Hex(run.Pixel(s6 + 138, logoX, logoY));
+    for (const int32_t n : {78, 110, 138})
+        EXPECT_EQ(run.Pixel(s6 + n, promptX, promptY), kBand) << "no blink at S6+" << n;
+    // Two or three steps of 12 into the first blink.
+    const uint32_t blink = run.Pixel(s6 + 143, promptX, promptY);
+    EXPECT_TRUE(Near(blink, Over(kBand, kPrompt, 36), 6)) << Hex(blink);
     run.Keep(s2 + 599, "31-still-2.png");
     run.Keep(s4 + 200, "31-still-4.png");
     run.Keep(s3 + 100, "31-still-3.png");
@@ -418,30 +436,18 @@ TEST(FrontEnd, NoticeNeedsAPressForEachPage)
     run.Keep(s17 + 199, "31-notice-2.png");
 }
 
-// TMPDIR pointing at a folder of the test's while it lives; folders made
-// meanwhile go there too, so make the game folder first.
+// The engine's temporary folder is a folder of the test's while this lives;
+// the environment is left alone.
 class TempFolderForRun {
 public:
-    TempFolderForRun() : m_Dir("tmp")
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            m_Old = old;
-        ::setenv("TMPDIR", m_Dir.Path().c_str(), 1);
-    }
-    ~TempFolderForRun()
-    {
-        if (m_Old)
-            ::setenv("TMPDIR", m_Old->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
+    TempFolderForRun() : m_Dir("tmp") { platform::SetTempDirectoryOverride(m_Dir.Path().string()); }
+    ~TempFolderForRun() { platform::SetTempDirectoryOverride(""); }
     TempFolderForRun(const TempFolderForRun&) = delete;
     TempFolderForRun& operator=(const TempFolderForRun&) = delete;
     const std::filesystem::path& Path() const { return m_Dir.Path(); }
 
 private:
     TempDir m_Dir;
-    std::optional<std::string> m_Old;
 };
 
 std::vector<uint8_t> ReadHostFile(const std::filesystem::path& path)
@@ -473,6 +479,45 @@ TEST(FrontEnd, MovieReturnsAtOnceAndLeavesNoTemporaryFile)
     EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 5@1", "Return 5@1"}));
     EXPECT_EQ(ReadHostFile(run.folder / "temp"), temp);
     EXPECT_EQ(Names(tmp.Path()), std::vector<std::string>{});
+}
+
+// A window that has a DirectDraw device: a stand-in that takes every call.
+class AnyDirectDraw : public IDirectDrawDisplay {
+public:
+    bool SetCooperativeLevel(uint32_t) override { return true; }
+    bool SetDisplayMode(int32_t, int32_t, int32_t, int32_t) override { return true; }
+    bool RestoreDisplayMode() override { return true; }
+};
+
+// Every window has the stand-in while this lives.
+class DirectDrawOnEveryWindow {
+public:
+    DirectDrawOnEveryWindow()
+    {
+        SetDirectDrawFinder([](HWND) -> IDirectDrawDisplay* { return &s_Device; });
+    }
+    ~DirectDrawOnEveryWindow() { SetDirectDrawFinder(nullptr); }
+    DirectDrawOnEveryWindow(const DirectDrawOnEveryWindow&) = delete;
+    DirectDrawOnEveryWindow& operator=(const DirectDrawOnEveryWindow&) = delete;
+
+private:
+    static inline AnyDirectDraw s_Device;
+};
+
+// With a DirectDraw device the scene does not return by itself; decide or
+// cancel ends it.
+TEST(FrontEnd, MovieWithADeviceWaitsForDecideOrCancel)
+{
+    for (const int button : {VK_LBUTTON, VK_RBUTTON}) {
+        SCOPED_TRACE(button);
+        FrontEndRun run;
+        ASSERT_TRUE(WriteHostFile(run.folder / "mv.dat", std::vector<uint8_t>{'M', 'V'}));
+        std::vector<CInputEvent> input;
+        Click(input, 5, 30, 400, 300, button);
+        const DirectDrawOnEveryWindow device;
+        ASSERT_EQ(run.Run(Frames(40, input), 5), 0);
+        EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 5@1", "Return 5@31"}));
+    }
 }
 
 // The scene's copy of the movie: a file of its own in the temporary folder
@@ -517,43 +562,32 @@ TEST(FrontEnd, MovieCopiesIntoAPrivateTemporaryFile)
     }
 }
 
-// A presentation that fails under the menu (the desktop's depth changed
-// under the back buffer): the darkened logo and footer are built again and
-// the menu looks as before. The menu runs inside a test scene that changes
-// the depth in frame 30 and hands the menu every call.
+// The menu maximised back into the emulated full screen makes its
+// presentation fail: the darkened logo and footer are built again and the
+// menu looks as before. The maximise box alone takes the desktop's own depth
+// and fails nothing, so the full screen is the 16-bit one of the settings:
+// minimising leaves it for the 32-bit desktop, where the back buffer is made
+// anew, and maximising returns to 16 bits under that buffer.
 TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
 {
     FrontEndRun run;
-    std::unique_ptr<CTitleScene> menu;
-    std::vector<int32_t> lost;
-    const int32_t depth = platform::GetDesktopDepth();
-    TestSceneRegistration host(100, [&](TestScene& s) {
-        s.onInit = [&](TestScene& t) {
-            menu = std::make_unique<CTitleScene>();
-            menu->SetOwner(&t.App());
-            menu->Init();
-        };
-        s.onMove = [&](TestScene& t) {
-            if (t.App().GetHarness()->GetFrame() == 30)
-                platform::SetDesktopDepth(16);
-            menu->Move();
-        };
-        s.onDraw = [&](TestScene&) { menu->Draw(); };
-        s.onLost = [&](TestScene& t) {
-            lost.push_back(t.App().GetHarness()->GetFrame());
-            menu->Lost();
-        };
-        s.onRestore = [&](TestScene&) { menu->Restore(); };
-        s.onDestroy = [&](TestScene&) { menu.reset(); };
-    });
-    CHarnessOptions options = Frames(40);
-    options.screenshotAt = {CFrameRef{29, "", 0}, CFrameRef{40, "", 0}};
-    const int status = run.Run(options, 100);
-    platform::SetDesktopDepth(depth);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(lost.size(), 1u);
-    EXPECT_GE(lost[0], 30);
-    EXPECT_LT(lost[0], 40);
+    run.folder.WriteSettings({{0, 16}});
+    std::vector<CInputEvent> input;
+    ToMenu(input);
+    for (const auto& [n, kind] : {std::pair{30, CInputEvent::Kind::Minimize}, {40, CInputEvent::Kind::Maximize}}) {
+        CInputEvent e;
+        e.at = After(7, n);
+        e.kind = kind;
+        input.push_back(e);
+    }
+    CHarnessOptions options = Frames(700, input);
+    options.screenshotAt = Shots({{7, 29}, {7, 60}});
+    ASSERT_EQ(run.Run(options), 0);
+    const int32_t s7 = run.SceneFrame(7);
+    ASSERT_GT(s7, 0);
+    const auto settings = run.folder.ReadSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ((*settings)[0], 16) << "back in the 16-bit full screen";
     struct Point {
         const char* what;
         int32_t x, y;
@@ -565,10 +599,10 @@ TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
         {"band", kBandX, kBandY, Darkened(kBand)},
         {"load", kLoad.MiddleX(), kLoad.MiddleY(), kLoad.looks[0]},
     };
-    // Frame 40 was drawn at 16 bits: colours within its steps.
+    // Both frames were drawn at 16 bits: colours within its steps.
     for (const Point& p : points) {
-        const uint32_t before = run.Pixel(29, p.x, p.y), after = run.Pixel(40, p.x, p.y);
-        EXPECT_TRUE(Near(before, p.colour, 3)) << p.what << " " << Hex(before);
+        const uint32_t before = run.Pixel(s7 + 29, p.x, p.y), after = run.Pixel(s7 + 60, p.x, p.y);
+        EXPECT_TRUE(Near(before, p.colour, 8)) << p.what << " " << Hex(before);
         EXPECT_TRUE(Near(after, p.colour, 8)) << p.what << " " << Hex(after);
     }
 }
@@ -578,7 +612,8 @@ TEST(FrontEnd, MenuRebuildsItsPicturesWhenTheScreenIsLost)
 // Each folder holds one of the two sounds, so the output tells which played.
 // The menu runs inside a test scene, which waits in frame 38 (after the
 // press, before the click calls the load screen) until the device has called
-// back 20 more times.
+// back 20 more times: the frames run faster than the device plays, and only
+// a scene of the test can wait inside a frame.
 TEST(FrontEnd, MenuButtonsSound)
 {
     struct Case {

@@ -1,6 +1,5 @@
 #include "engine/framework/CWindowScreen.h"
 #include "game/story/CAdvCommandSetB.h"
-#include "game/story/CFlowRunnerStandIn.h"
 #include "game/story/StoryVariables.h"
 #include "tests/game/story/StoryRun.h"
 
@@ -69,23 +68,6 @@ void ExpectFadeToSilence(const std::vector<double>& levels, double full, const c
     EXPECT_GE(between, 2u) << what << ": cut off, not faded";
     ASSERT_FALSE(levels.empty()) << what;
     EXPECT_EQ(levels.back(), 0) << what << ": still heard at the end";
-}
-
-// save\save00.sav as the game keeps it: all zero but for the given entries.
-void WriteSlot(
-    const GameFolder& folder, const std::map<int32_t, int32_t>& values, const std::map<int32_t, std::string>& strings)
-{
-    CValueFile store;
-    store.SetFileName(folder.EnginePath() + "\\" + story::kGameStoreFile);
-    store.SetValueCount(story::kGameValueCount);
-    store.SetStringCount(story::kGameStringCount);
-    store.Clear();
-    for (const auto& [index, value] : values)
-        store.Value(index) = value;
-    for (const auto& [index, text] : strings)
-        store.String(index) = text;
-    std::filesystem::create_directories(folder / "save");
-    ASSERT_TRUE(store.Save());
 }
 
 } // namespace
@@ -918,9 +900,9 @@ TEST_F(StoryRunTest, TheNextScriptWritesTheReadRecordFirst)
     EXPECT_EQ(recordOfA, (std::vector<uint8_t>{2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}));
 }
 
-// Where the story cannot go on it reports and returns to the title: a new
-// story (its flow runner is not in yet), a sub-scene that has none. The
-// request writes game int 145 at once.
+// Where the story cannot go on it reports: a new story without its flow
+// file ends at once (scene 17), a sub-scene that has none returns to the
+// title. The request writes game int 145 at once.
 TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
 {
     int32_t subScene = -1;
@@ -932,9 +914,10 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
             };
         },
         {}, 10);
-    EXPECT_EQ(subScene, 3);
-    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@1"}));
-    EXPECT_TRUE(HasReport("no flow runner"));
+    // The end of the story cleared the game store.
+    EXPECT_EQ(subScene, 0);
+    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 17@1"}));
+    EXPECT_TRUE(HasReport("cfg\\flow\\0.txt: flow script \"cfg\\flow\\0.txt\" does not load"));
 
     AddScript("sc\\a.txt",
         ".scene\nstart\n"
@@ -952,7 +935,7 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
         [&](ProbedStory& story) {
             story.afterMove = [&](ProbedStory& s, int32_t frame) {
                 if (frame == 2) {
-                    s.RequestSubScene(2);
+                    s.RequestSubScene(6);
                     written = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
                     // The music fades out (no longer the story's, still
                     // heard) under a cross-fade to the title.
@@ -962,9 +945,9 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
             };
         },
         {}, 60);
-    EXPECT_EQ(written, 2);
+    EXPECT_EQ(written, 6);
     EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"}));
-    EXPECT_TRUE(HasReport("no sub-scene 2"));
+    EXPECT_TRUE(HasReport("no sub-scene 6"));
     EXPECT_TRUE(musicFading);
     EXPECT_TRUE(fading);
     // The cross-fade from the red stage to the title (its logo blue at the
@@ -988,7 +971,7 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
 // A resumed story (game int 150 = 1, the slot loaded from its file) rebuilds
 // the stage and the music from the store and runs on from the scene position
 // it saved (int 141); a saved sub-scene outside 1..5 (int 145 = 9) runs the
-// flow runner.
+// flow runner, which without a flow script ends the story.
 TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
 {
     AddScript("sc\\r.txt",
@@ -1002,7 +985,7 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         std::vector<std::string> requests;
     } cases[] = {
         {1, {4}, {"Change 21@1"}},
-        {9, {}, {"Change 21@1", "Change 7@1"}},
+        {9, {}, {"Change 21@1", "Change 17@1"}},
     };
     for (const auto& c : cases) {
         ran.clear();
@@ -1012,7 +995,7 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         std::string record;
         // The slot as the game loads it, before anything of the story runs;
         // looping music at 70 % panned -20.
-        WriteSlot(folder,
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount,
             {{story::kGameIntSaved, 1}, {story::kGameIntScenePosition, 4}, {story::kGameIntSubScene, c.subScene},
                 {story::kGameIntPictureShown, 1}, {story::kGameIntBgmLooping, 1}, {story::kGameIntBgmVolume, 70},
                 {story::kGameIntBgmPan, -20}},
@@ -1047,12 +1030,11 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
             EXPECT_EQ(middle, kRed);
             EXPECT_TRUE(musicRestored) << "the music's volume or pan was lost on the way";
         }
-        // 9 runs as sub-scene 3, the flow runner (its stand-in reports),
-        // not as a sub-scene that has none.
+        // 9 runs as sub-scene 3, the flow runner (with no flow script the
+        // story ends, clearing the store), not as a sub-scene that has none.
         const int32_t expected = c.subScene == 9 ? 3 : c.subScene;
-        EXPECT_EQ(subSceneAfter, expected) << "sub-scene " << c.subScene;
+        EXPECT_EQ(subSceneAfter, c.subScene == 9 ? 0 : expected) << "sub-scene " << c.subScene;
         EXPECT_NE(record.find("\"subScenes\":[{\"id\":" + std::to_string(expected) + ","), std::string::npos) << record;
-        EXPECT_EQ(HasReport("no flow runner"), c.subScene == 9) << "sub-scene " << c.subScene;
         EXPECT_FALSE(HasReport("no sub-scene")) << "sub-scene " << c.subScene;
     }
 }

@@ -3,6 +3,7 @@
 #include "game/story/StoryVariables.h"
 #include "tests/game/story/StoryRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -618,21 +619,37 @@ TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
         "stop_all\n"                         // line 9
         "nop\n");                            // line 10
     CSoundChannel* music = nullptr;
-    // Output frames: the music sure to be playing from [0], its fade-outs
-    // sure to have begun at [1] and [3] and ended by [2] and [4].
+    // Output frames: the music first heard at [0], its fade-outs sure to
+    // have begun at [1] and [3] and ended by [2] and [4].
     size_t at[5] = {};
     bool waited = true;
+    // Holds on until the output written so far sounds after frame from; the
+    // frame where it does.
+    auto heardAfter = [&](size_t from) {
+        size_t heard = 0;
+        waited = WaitFor([&] {
+            const std::vector<int16_t> out = disk.ReadSamples();
+            for (size_t f = from; f < out.size() / 2; ++f)
+                if (out[2 * f] || out[2 * f + 1]) {
+                    heard = f;
+                    return true;
+                }
+            return false;
+        }) &&
+            waited;
+        return heard;
+    };
     onRun = [&](const Ran& r) {
         CAdvScene* story = builder.story;
         music = story->GetSoundControl()->GetChannel(0);
         auto stopped = [&] {
             waited = WaitFor([&] { return !music->IsPlaying(); }) && waited;
-            waited = WaitForOutput(100) && waited;
+            waited = WaitForOutput(200) && waited;
         };
         switch (r.line) {
         case 4:
-            at[0] = OutputCalls() * kPeriod;
-            waited = WaitForOutput(900) && waited;
+            at[0] = heardAfter(OutputCalls() * kPeriod);
+            waited = WaitForOutput(1000) && waited;
             break;
         case 6:
             at[1] = OutputCalls() * kPeriod;
@@ -640,6 +657,7 @@ TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
             at[2] = OutputCalls() * kPeriod;
             break;
         case 8:
+            heardAfter(OutputCalls() * kPeriod);
             waited = WaitForOutput(300) && waited;
             break;
         case 10:
@@ -668,9 +686,10 @@ TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
     ASSERT_TRUE(waited) << "the output did not come within the bound";
     ASSERT_EQ(harness->GetEnd(), "script-end");
     const std::vector<int16_t> out = disk.ReadSamples();
-    const std::vector<double> playing = Levels(out, at[0], at[0] + OutputFrames(900));
-    ASSERT_GE(playing.size(), 40u);
-    const double full = playing.front();
+    // From 20 ms after the music is first heard, 900 ms of it.
+    const std::vector<double> playing = Levels(out, at[0] + OutputFrames(20), at[0] + OutputFrames(920));
+    ASSERT_GE(playing.size(), 45u);
+    const double full = *std::max_element(playing.begin(), playing.end());
     ASSERT_GT(full, 1000);
     size_t quiet = 0;
     for (double level : playing)

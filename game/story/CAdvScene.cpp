@@ -4,6 +4,8 @@
 #include "game/app/CGameHarness.h"
 #include "game/app/CGameSceneControl.h"
 #include "game/story/CAdvSubSceneFactory.h"
+#include "game/story/CChapterCardScene.h"
+#include "game/story/CEventSequenceScene.h"
 #include "game/story/CFlowChart.h"
 #include "game/story/CMessageScene.h"
 #include "game/story/CSelectScene.h"
@@ -165,7 +167,8 @@ void CAdvScene::RequestSubScene(int32_t id)
         return;
     m_Owner->GetGameStore().Value(story::kGameIntSubScene) = id;
     m_Record.OnSubScene(id);
-    if (id != kMessageSubScene && id != CSelectScene::kSubSceneId && id != kFlowSubScene) {
+    if (id != kMessageSubScene && id != CSelectScene::kSubSceneId && id != kFlowSubScene &&
+        id != CChapterCardScene::kSubSceneId && id != CEventSequenceScene::kSubSceneId) {
         Report(IScriptMonitor::Diagnostic::NoTranslator, m_SceneScript ? m_SceneScript->GetFileName() : "", nullptr,
             "no sub-scene " + std::to_string(id) + ": back to the title");
         ReturnToTitle();

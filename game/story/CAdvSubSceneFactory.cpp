@@ -1,9 +1,23 @@
 #include "game/story/CAdvSubSceneFactory.h"
 
 #include "game/story/CAdvScene.h"
+#include "game/story/CChapterCardScene.h"
+#include "game/story/CEventSequenceScene.h"
 #include "game/story/CFlowChart.h"
 #include "game/story/CMessageScene.h"
 #include "game/story/CSelectScene.h"
+
+namespace {
+
+template <class Scene>
+IScene* Made(CAdvScene* owner)
+{
+    auto* scene = new Scene;
+    scene->SetOwner(owner);
+    return scene;
+}
+
+} // namespace
 
 IScene* CAdvSubSceneFactory::Create(int id)
 {
@@ -16,6 +30,10 @@ IScene* CAdvSubSceneFactory::Create(int id)
         return new CSelectScene(m_Owner);
     case CAdvScene::kFlowSubScene:
         return m_Owner->GetFlowRunner();
+    case CChapterCardScene::kSubSceneId:
+        return Made<CChapterCardScene>(m_Owner);
+    case CEventSequenceScene::kSubSceneId:
+        return Made<CEventSequenceScene>(m_Owner);
     default:
         return nullptr;
     }

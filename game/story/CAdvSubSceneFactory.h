@@ -5,9 +5,9 @@
 class CAdvScene;
 
 // The story screen's sub-scenes by id: 1 the message sub-scene and 3 the
-// flow runner, both the owner's own and never made or deleted here; 2 a new
-// choice each time. The chapter card (4) and the event sequence (5) are not
-// in yet: they and any other id give none.
+// flow runner, both the owner's own and never made or deleted here; 2 the
+// choice, 4 the chapter card and 5 the event sequence, each made new for
+// every request. Any other id gives none.
 class CAdvSubSceneFactory : public ISceneFactory {
 public:
     // owner: not owned, outlives the factory.

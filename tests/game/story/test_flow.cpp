@@ -120,7 +120,7 @@ TEST_F(FlowTest, Commands)
             {"0.txt:3", "j.txt:3"}},
         {"choice of three: an empty row ends the list", "choice \"a.bmp\" \"b.bmp\" \"c.bmp\" \"\" \"e.bmp\"\nnop\n",
             {}, {{{144, 3}, {145, 2}}, {}, {{40, "a.bmp"}, {41, "b.bmp"}, {42, "c.bmp"}, {43, ""}, {44, ""}}}, {3, 2},
-            {"0.txt:3"}, "no sub-scene 2"},
+            {"0.txt:3"}},
         {"choice of five", "choice \"a\" \"b\" \"c\" \"d\" \"e\"\n", {{{144, 9}}},
             {{{144, 5}}, {}, {{40, "a"}, {44, "e"}}}, {3, 2}, {"0.txt:3"}},
         {"condition true on VAR[10]", "jump_if \"VAR[10]==1\" t\nvar 2 1 0 3 9\nt: var 2 2 0 3 7\n", {{{60, 1}}},
@@ -154,9 +154,9 @@ TEST_F(FlowTest, Commands)
         // by default.
         {"jump when replaying, in a replay", "chart_label 0 0\njump_if_replay t\nvar 2 1 0 3 1\nt: var 2 2 0 3 1\n",
             {{{147, 1}}}, {{{1, 0}, {2, 1}, {140, 0}}}, {3}, {"0.txt:3", "0.txt:4", "0.txt:6"}},
-        {"chapter card", "chapter\nnop\n", {}, {{{145, 4}}}, {3, 4}, {"0.txt:3"}, "no sub-scene 4"},
+        {"chapter card", "chapter\nnop\n", {}, {{{145, 4}}}, {3, 4}, {"0.txt:3"}},
         {"event sequence then a scene script: the scene script wins", "event\ncall_scene \"sc\\\\s.txt\"\nnop\n", {},
-            {{{145, 1}}}, {3, 5, 1}, {"0.txt:3", "0.txt:4"}, "no sub-scene 5"},
+            {{{145, 1}}}, {3, 5, 1}, {"0.txt:3", "0.txt:4"}},
         {"a type without a handler is passed over", "5\nvar 2 1 0 3 1\n", {}, {{{1, 1}}}, {3}, {"0.txt:3", "0.txt:4"}},
     };
     AddFlow("j.txt", "nop\n");

@@ -1,0 +1,394 @@
+// The chapter card (sub-scene 4) and the event sequence (sub-scene 5) in the
+// real game, headless, taken up by the story scene from a seeded game store
+// (a copy of a save slot: game int 150 = 1, 145 = the sub-scene, the flow
+// file and the position after the command that asked for it). After either
+// the flow runner (sub-scene 3) goes on with the next record, which calls a
+// scene script that waits.
+
+#include "game/story/CChapterCardScene.h"
+#include "game/story/CEventSequenceScene.h"
+#include "game/story/StoryVariables.h"
+#include "tests/game/story/StoryRun.h"
+#include "tests/support/RunCommand.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sys/wait.h>
+
+using namespace story_run;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kTitle = 0xE0C040;
+constexpr uint32_t kLastTitle = 0x40E0C0;
+constexpr uint32_t kPictures[3] = {0x804020, 0x208040, 0x402080};
+constexpr uint32_t kFrame = 0x101010;
+constexpr uint32_t kStages[3] = {0xF00000, 0x00F000, 0x0000F0};
+constexpr uint32_t kWipe = 0xF0F0F0;
+constexpr uint32_t kSequenceTitle = 0xC0C000;
+
+// What the story recorded: the frames at which sub-scene id was requested.
+std::vector<int32_t> SubSceneFrames(const std::string& summary, int32_t id)
+{
+    std::vector<int32_t> frames;
+    const std::string key = "{\"id\":" + std::to_string(id) + ",\"frame\":";
+    const size_t list = summary.find("\"subScenes\":[");
+    if (list == std::string::npos)
+        return frames;
+    const size_t end = summary.find(']', list);
+    for (size_t at = summary.find(key, list); at != std::string::npos && at < end; at = summary.find(key, at + 1))
+        frames.push_back(std::atoi(summary.c_str() + at + key.size()));
+    return frames;
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path ToolPath(const char* name)
+{
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / name;
+}
+
+class SubScenes : public StoryRunTest {
+protected:
+    void SetUp() override
+    {
+        StoryRunTest::SetUp();
+        CEventSequenceScene::ResetJitter();
+        // Stripes, so that the ripple shows.
+        folder.AddPicture("bg\\bg01a.bmp", 800, 600, [](int32_t x, int32_t) { return (x / 16) % 2 ? kRed : kBlue; });
+        folder.AddFlatPicture("obj\\j_000_000.bmp", 160, 56, kTitle);
+        folder.AddFlatPicture("obj\\j_000_013.bmp", 160, 56, kLastTitle);
+
+        // With black lines 50 pixels apart, so that the jitter shows.
+        for (int32_t i = 0; i < 3; ++i)
+            folder.AddPicture("obj\\k_000_00" + std::to_string(i) + ".bmp", 800, 600,
+                [i](int32_t x, int32_t y) { return x % 50 == 25 || y % 50 == 25 ? 0u : kPictures[i]; });
+        // A border of 40 pixels, clear inside.
+        AddBmpWithAlpha(folder, "obj\\k_002_000.bmp", 800, 600, [](int32_t x, int32_t y) {
+            const bool border = x < 40 || y < 40 || x >= 760 || y >= 560;
+            return (border ? 0xFF000000u : 0u) | kFrame;
+        });
+        for (int32_t i = 0; i < 3; ++i)
+            folder.AddFlatPicture("obj\\k_004_00" + std::to_string(i) + ".bmp", 48, 56, kStages[i]);
+        folder.AddFlatPicture("obj\\k_004_004.bmp", 296, 296, kWipe);
+        folder.AddRampRule("obj\\k_004_003.bmp", 296, 296);
+        folder.AddFlatPicture("obj\\k_003_000.bmp", 256, 104, kSequenceTitle);
+
+        AddScript(kFlow,
+            ".flow\nstart\n"
+            "chapter\n"                      // line 3
+            "call_scene \"sc\\\\w.txt\"\n"   // line 4
+            "event\n"                        // line 5
+            "call_scene \"sc\\\\w.txt\"\n"); // line 6
+        AddScript("sc\\w.txt", ".scene\nstart\nwait 60000\n");
+    }
+
+    static constexpr const char* kFlow = "cfg\\flow\\0.txt";
+    // The records after the card's and the sequence's command.
+    static constexpr int32_t kAfterCard = 4;
+    static constexpr int32_t kAfterSequence = 6;
+
+    // The frame the flow file's record at `line` first ran; -1 when none.
+    int32_t FlowRan(uint32_t line) const
+    {
+        for (const Ran& r : ran)
+            if (r.file == kFlow && r.line == line)
+                return r.frame;
+        return -1;
+    }
+
+    void Seed(int32_t subScene, std::map<int32_t, int32_t> values = {})
+    {
+        values[story::kGameIntSaved] = 1;
+        values[story::kGameIntSubScene] = subScene;
+        values[story::kGameIntFlowPosition] = subScene == 4 ? kAfterCard : kAfterSequence;
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values,
+            {{story::kGameStringFlowFile, kFlow}});
+    }
+
+    // The game store as the run left it.
+    int32_t StoredInt(int32_t index)
+    {
+        CValueFile store;
+        store.SetFileName(folder.EnginePath() + "\\" + story::kGameStoreFile);
+        store.SetValueCount(story::kGameValueCount);
+        store.SetStringCount(story::kGameStringCount);
+        EXPECT_TRUE(store.Load());
+        return store.Value(index);
+    }
+
+    std::string Story() { return harness->SummaryJson(); }
+};
+
+template <class Scene>
+Scene* Current(ProbedStory& s)
+{
+    return s.GetSubScenes() ? dynamic_cast<Scene*>(s.GetSubScenes()->GetCurrentScene()) : nullptr;
+}
+
+} // namespace
+
+// The card's course from its states: it waits for the load's cross-fade
+// (frame W is its first frame after it), fades the title in over 40 frames
+// (W..W+39), holds 300 (W+40..W+339), takes one frame to cover (W+340) and
+// fades to black over 30 (W+341..W+370), when it asks for the flow runner.
+// Decide or cancel in the hold, or skipping, go to the cover at once.
+TEST_F(SubScenes, ChapterCardRunsItsCourse)
+{
+    constexpr int32_t kW = 1;
+    const struct {
+        const char* name;
+        int32_t chapter;
+        std::vector<CInputEvent> input;
+        int32_t chapterAfter;
+        uint32_t title;
+        int32_t returnAt;
+        // The title's picture is missing, which the monitor is told.
+        bool reported = false;
+    } cases[] = {
+        {"first card", 0, {}, 1, kTitle, kW + 370},
+        {"last title", 13, {}, 14, kLastTitle, kW + 370},
+        {"missing title", 1, {}, 2, 0, kW + 370, true},
+        {"past the titles", 14, {}, 15, 0, kW + 370},
+        {"wrapping counter", INT32_MAX, {}, INT32_MIN, 0, kW + 370},
+        {"click in the fade-in", 0, {ButtonAt(kW + 10, VK_LBUTTON, true), ButtonAt(kW + 11, VK_LBUTTON, false)}, 1,
+            kTitle, kW + 370},
+        {"click in the hold", 0, {ButtonAt(kW + 100, VK_LBUTTON, true), ButtonAt(kW + 101, VK_LBUTTON, false)}, 1,
+            kTitle, kW + 100 + 30},
+        {"cancel in the hold", 0, {ButtonAt(kW + 60, VK_RBUTTON, true), ButtonAt(kW + 61, VK_RBUTTON, false)}, 1,
+            kTitle, kW + 60 + 30},
+        // The hold ends on its first frame, W+40.
+        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true)}, 1, kTitle, kW + 40 + 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        ran.clear();
+        Seed(4, {{story::kGameIntChapter, c.chapter}});
+        int32_t firstFadeIn = -1;
+        uint32_t titlePixel = 0xFFFFFFFF;
+        bool titleLoaded = false;
+        int32_t radius = 0, radiusFrames = 0;
+        uint32_t blackAt = 0xFFFFFFFF;
+        const int32_t returnAt = c.returnAt;
+        Play(
+            {},
+            [&](ProbedStory& story) {
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    CChapterCardScene* card = Current<CChapterCardScene>(s);
+                    if (!card)
+                        return;
+                    if (firstFadeIn < 0 && card->GetState() == 1)
+                        firstFadeIn = frame;
+                    titleLoaded = card->GetTitle().GetSurface() != nullptr;
+                    if (frame == 10) {
+                        radius = card->GetRippleRadius();
+                        radiusFrames = frame;
+                    }
+                };
+                story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                    // The title whole, the first frame of the hold.
+                    if (frame == kW + 40)
+                        titlePixel = s.Pixel(400, 300);
+                    // The picture the card ends on, under the cover.
+                    if (frame == returnAt)
+                        blackAt = s.Pixel(400, 300);
+                    if (frame == 60 && c.input.empty() && c.chapter == 0)
+                        s.Screenshot("30-chapter-card.png");
+                };
+            },
+            c.input, returnAt + 5);
+        EXPECT_EQ(firstFadeIn, kW) << Story();
+        EXPECT_EQ(titleLoaded, c.title != 0);
+        EXPECT_EQ(HasReport("obj\\j_000_001.bmp"), c.reported);
+        if (c.title != 0)
+            EXPECT_EQ(titlePixel, c.title);
+        else
+            EXPECT_NE(titlePixel, kTitle);
+        // One ring step a frame from the card's first frame on.
+        EXPECT_EQ(radius, radiusFrames);
+        EXPECT_EQ(SubSceneFrames(Story(), 4), std::vector<int32_t>{1});
+        EXPECT_EQ(SubSceneFrames(Story(), 3), std::vector<int32_t>{c.returnAt});
+        EXPECT_EQ(blackAt, 0u);
+        // The flow goes on the frame after.
+        EXPECT_EQ(FlowRan(kAfterCard), c.returnAt + 1);
+        EXPECT_EQ(StoredInt(story::kGameIntChapter), c.chapterAfter);
+        EXPECT_EQ(StoredInt(story::kGameIntSubScene), 1);
+    }
+}
+
+// A card asked for with a cross-fade starts its title when the fade is over.
+TEST_F(SubScenes, ChapterCardWaitsForTheCrossFade)
+{
+    Seed(4);
+    int32_t fadeFrames = 0, firstFadeIn = -1;
+    bool movedDuringFade = false;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetFader().Start(1, 20); };
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CChapterCardScene* card = Current<CChapterCardScene>(s);
+                if (!card)
+                    return;
+                if (s.GetApp()->GetFader().IsActive()) {
+                    ++fadeFrames;
+                    movedDuringFade = movedDuringFade || card->GetState() != 0;
+                } else if (firstFadeIn < 0) {
+                    firstFadeIn = frame;
+                    EXPECT_EQ(card->GetState(), 1);
+                }
+            };
+        },
+        {}, 40);
+    EXPECT_GE(fadeFrames, 19);
+    EXPECT_FALSE(movedDuringFade);
+    EXPECT_EQ(firstFadeIn, fadeFrames + 1);
+}
+
+// The sequence's course from its states: the opening's three wipes start at
+// O, O + 71 and O + 142 (61 steps of 17 each, the last one clamped, then 10
+// frames still); the main part starts at P = O + 213; the title waits 120
+// frames (P+1..P+120), comes in at P+121, fades in over 43 frames, holds
+// 360 (P+165..P+524), fades out over 43, waits 120 (P+568..P+687) and ends
+// at P+688, when the flow runner is asked for: O + 901 in all.
+TEST_F(SubScenes, EventSequenceRunsItsCourse)
+{
+    constexpr int32_t kO = 1, kP = kO + 213, kEnd = kP + 688;
+    Seed(5);
+    int32_t opening = -1, mainPart = -1;
+    bool jitterInRange = true;
+    std::vector<int32_t> firstWipe;
+    std::map<int32_t, std::map<std::string, uint32_t>> seen;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CEventSequenceScene* sequence = Current<CEventSequenceScene>(s);
+                if (!sequence)
+                    return;
+                if (opening < 0 && sequence->GetPhase() == 0)
+                    opening = frame;
+                if (mainPart < 0 && sequence->GetPhase() == 1)
+                    mainPart = frame;
+                const CEventSequenceScene::Jitter& j = CEventSequenceScene::GetJitter();
+                jitterInRange = jitterInRange && j.h >= -1 && j.h <= 1 && j.v >= -20 && j.v <= 9;
+                if (sequence->GetPhase() == 0 && sequence->GetOpeningState() <= 2 &&
+                    (firstWipe.empty() || firstWipe.back() != sequence->GetWipeProgress()))
+                    firstWipe.push_back(sequence->GetWipeProgress());
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (!Current<CEventSequenceScene>(s) || s.GetApp()->GetFader().IsActive())
+                    return;
+                auto& f = seen[frame];
+                // The wipe's rule rises from left to right: its left end
+                // shows first.
+                f["wipe left"] = s.Pixel(272, 200);
+                f["wipe right"] = s.Pixel(530, 200);
+                f["middle"] = s.Pixel(400, 300);
+                f["frame"] = s.Pixel(10, 10);
+                f["picture"] = s.Pixel(100, 100);
+                if (frame == 100)
+                    s.Screenshot("30-event-sequence.png");
+            };
+        },
+        {}, kEnd + 5);
+    EXPECT_EQ(opening, kO);
+    EXPECT_EQ(mainPart, kP);
+    EXPECT_TRUE(jitterInRange);
+    std::vector<int32_t> steps;
+    for (int32_t p = 17; p < 1024; p += 17)
+        steps.push_back(p);
+    steps.push_back(1024);
+    EXPECT_EQ(firstWipe, steps);
+    EXPECT_EQ(steps.size(), 61u);
+
+    const struct {
+        int32_t frame;
+        const char* where;
+        uint32_t colour;
+    } pixels[] = {
+        {kO + 29, "wipe left", kWipe},
+        {kO + 29, "wipe right", kPictures[0]},
+        {kO + 29, "middle", kStages[0]},
+        {kO + 29, "frame", kFrame},
+        {kO + 60, "wipe right", kWipe},
+        {kO + 71 + 29, "middle", kStages[1]},
+        {kO + 71 + 29, "wipe right", kPictures[0]},
+        {kO + 142 + 29, "middle", kStages[2]},
+        {kP, "middle", kPictures[0]},
+        {kP, "wipe left", kPictures[0]},
+        {kP + 200, "middle", kSequenceTitle},
+        {kP + 200, "frame", kFrame},
+        {kP + 200, "picture", kPictures[0]},
+        {kP + 600, "middle", kPictures[0]},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(seen[p.frame][p.where], p.colour) << p.where << " at frame " << p.frame;
+
+    EXPECT_EQ(SubSceneFrames(Story(), 5), std::vector<int32_t>{1});
+    EXPECT_EQ(SubSceneFrames(Story(), 3), std::vector<int32_t>{kEnd});
+    EXPECT_EQ(FlowRan(kAfterSequence), kEnd + 1);
+    EXPECT_EQ(StoredInt(story::kGameIntSubScene), 1);
+}
+
+// The program from a slot seeded with sav: two runs give the same pictures
+// (the jitter draws from a generator seeded by the frame clock), and
+// decide, cancel and Ctrl change nothing, not even the frame of the return.
+TEST_F(SubScenes, EventSequenceIgnoresInputAndRepeatsItself)
+{
+    std::string seed = "{\"values\": [";
+    for (int32_t i = 0; i < story::kGameValueCount; ++i)
+        seed += std::string(i ? ", " : "") +
+            (i == story::kGameIntSaved                 ? "1"
+                    : i == story::kGameIntSubScene     ? "5"
+                    : i == story::kGameIntFlowPosition ? std::to_string(kAfterSequence)
+                                                       : "0");
+    seed += "], \"strings\": [";
+    for (int32_t i = 0; i < story::kGameStringCount; ++i)
+        seed += std::string(i ? ", " : "") + (i == story::kGameStringFlowFile ? "\"cfg\\\\flow\\\\0.txt\"" : "\"\"");
+    std::ofstream(folder / "seed.json") << seed << "]}";
+    std::ofstream(folder / "input.txt") << "20 click left 400 300\n"
+                                           "90 click right 400 300\n"
+                                           "150 key space\n"
+                                           "300 keydown ctrl\n"
+                                           "500 click left 400 300\n"
+                                           "700 keyup ctrl\n"
+                                           "800 key enter\n";
+    const auto run = [&](const std::string& name, bool input) {
+        int status = 0;
+        const std::string saved = RunCommand(ToolPath("sav").string() + " write " +
+                (folder / "save" / "save00.sav").string() + " 1000 100 < " + (folder / "seed.json").string() + " 2>&1",
+            &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << saved;
+        const std::string out = RunCommand("SDL_NO_SIGNAL_HANDLERS=1 timeout 120 " + ToolPath("velkaro").string() +
+                " --headless --start-scene 21 --frames 910 --screenshot-at 30,100,171,400,700,890 --screenshot-dir " +
+                (folder / name).string() + (input ? " --input " + (folder / "input.txt").string() : "") + " --data " +
+                folder.Path().string(),
+            &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
+        return out;
+    };
+    const std::string first = run("first", false);
+    const std::string second = run("second", false);
+    const std::string pressed = run("pressed", true);
+    for (const std::string* out : {&first, &second, &pressed}) {
+        EXPECT_EQ(SubSceneFrames(*out, 5), std::vector<int32_t>{1}) << *out;
+        EXPECT_EQ(SubSceneFrames(*out, 3), std::vector<int32_t>{902}) << *out;
+    }
+    for (const char* shot : {"000030.png", "000100.png", "000171.png", "000400.png", "000700.png", "000890.png"}) {
+        const std::vector<uint8_t> picture = ReadFile(folder / "first" / shot);
+        EXPECT_FALSE(picture.empty()) << shot;
+        EXPECT_EQ(ReadFile(folder / "second" / shot), picture) << shot;
+        EXPECT_EQ(ReadFile(folder / "pressed" / shot), picture) << shot;
+    }
+}

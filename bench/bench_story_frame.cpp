@@ -1,11 +1,14 @@
-// A frame of the real story scene, headless, 800x600 at 32 bits: the
-// application's Update (the message pump) and input, the story's Move and
-// Draw, the cross-fade's Render and the presentation. Cases: only a 4-line
-// message coming in (the text restarts, untimed, once it stands); a full
+// A frame of the landed frame loop, headless, 800x600 at 32 bits: the
+// application's Update (the message pump) and input, MoveFrame (frame timer,
+// scene control Update, cross-fade Step), DrawFrame (scene control Draw,
+// cross-fade Render) and the presentation; only the frame wait is left out.
+// Cases: the floor, with an empty scene; only a 4-line message of the real
+// story scene coming in (the text restarts, untimed, once it stands); a full
 // recomposition (Restore invalidates background, three characters, window
-// and panel); and the floor, the same frame with no scene. Each case runs
-// the game once in a fresh folder, from a driver scene that runs the timed
-// loop on the application thread.
+// and panel). Each case runs the game once in a fresh folder, from a driver
+// scene that runs the timed loop on the application thread; the frames it
+// makes come back to the driver, the current scene, which forwards them to
+// the story scene or, for the floor, does nothing.
 #include "engine/platform/Gdi.h"
 #include "engine/system/CValueFile.h"
 #include "game/app/CGameApp.h"
@@ -142,30 +145,35 @@ void Folder(const TempDir& dir, Case c)
 class Driver : public CSceneBase {
 public:
     std::function<void(CGameApp&)> body;
+    // The scene the body's frames run; none for the floor.
+    CAdvScene* story = nullptr;
     int Move() override
     {
+        if (m_Running)
+            return story ? story->Move() : 0;
         if (!m_Ran) {
-            m_Ran = true;
+            m_Ran = m_Running = true;
             body(*m_Owner);
+            m_Running = false;
             m_Owner->Quit();
         }
         return 0;
     }
+    int Draw() override { return m_Running && story ? story->Draw() : 0; }
 
 private:
     bool m_Ran = false;
+    bool m_Running = false;
 };
 
-void Frame(CGameApp& app, CAdvScene* story)
+// One turn of the frame loop without its wait.
+void Frame(CGameApp& app)
 {
     app.Update();
     app.GetKeyboard().Update();
     app.GetMouse().Update();
-    if (story) {
-        story->Move();
-        story->Draw();
-    }
-    app.GetFader().Render();
+    app.MoveFrame();
+    app.DrawFrame();
     app.Present();
 }
 
@@ -180,14 +188,15 @@ void BM_StoryFrame(benchmark::State& state)
     CSceneFactory::SetTestScene(kDriverScene, [&](CGameApp& owner) -> IScene* {
         auto* driver = new Driver;
         driver->SetOwner(&owner);
-        driver->body = [&](CGameApp& app) {
+        driver->body = [&, driver](CGameApp& app) {
             auto* story = static_cast<CAdvScene*>(app.GetAdvScene());
             if (c != Case::Floor) {
                 CAdvScene::SetSceneScripts({"sc\\bench.txt"});
                 story->Init();
+                driver->story = story;
                 // Up to the message.
                 for (int32_t i = 0; i < 4; ++i)
-                    Frame(app, story);
+                    Frame(app);
             }
             for (auto _ : state) {
                 if (c == Case::Message && !story->GetPanel().IsTextAppearing()) {
@@ -199,7 +208,7 @@ void BM_StoryFrame(benchmark::State& state)
                 }
                 if (c == Case::Recompose)
                     story->Restore();
-                Frame(app, c == Case::Floor ? nullptr : story);
+                Frame(app);
             }
         };
         return driver;

@@ -1,8 +1,8 @@
 #include "game/story/CAdvCommandSetB.h"
 
 #include "engine/adv/core/AdvCommandTable.h"
+#include "engine/graphics/CImageFile.h"
 #include "engine/pixel/CRuleMask.h"
-#include "engine/system/CFile.h"
 #include "game/app/CGameApp.h"
 #include "game/story/CAdvScene.h"
 #include "game/story/CMessageScene.h"
@@ -19,10 +19,12 @@ constexpr int32_t kFlashFrames = 3;
 constexpr int32_t kFlashWaitFrames = 7;
 constexpr int32_t kSettingsEffects = 1;
 
-bool FileLoads(const std::string& path)
+// Decodes the picture: a file that is there but is no picture counts as
+// not loading. The stage decodes it again at the next commit.
+bool PictureLoads(const std::string& path)
 {
-    CFile file;
-    return file.Load(path) == 1;
+    CImageFile image;
+    return image.Open(path);
 }
 
 } // namespace
@@ -121,7 +123,7 @@ int32_t CAdvCommandSetB::_Run(int32_t type, CAdvCommand& record)
     case SceneCommand::Background:
     case SceneCommand::Background2:
         _Prologue(record);
-        if (!FileLoads(record.sparam[0]))
+        if (!PictureLoads(record.sparam[0]))
             _Report(record, true, "picture \"" + record.sparam[0] + "\" does not load");
         picture->ShowPicture(0, record.sparam[0]);
         return IAdvTranslator::kContinue;
@@ -136,7 +138,7 @@ int32_t CAdvCommandSetB::_Run(int32_t type, CAdvCommand& record)
             _Report(record, false, "character position " + std::to_string(position) + " outside 0-2");
             return IAdvTranslator::kContinue;
         }
-        if (!FileLoads(record.sparam[0]))
+        if (!PictureLoads(record.sparam[0]))
             _Report(record, true, "picture \"" + record.sparam[0] + "\" does not load");
         if (record.param[1] != 0)
             picture->ShowPictureAlt(position + 1, record.sparam[0]);

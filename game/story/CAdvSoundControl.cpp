@@ -56,8 +56,11 @@ void CAdvSoundControl::_SetGroupVolume(int32_t group, int32_t percent)
     if (percent == m_GroupVolume[group])
         return;
     m_GroupVolume[group] = percent;
+    // The levels only: the store's percentages may be a loaded game's that
+    // Restore has still to read (this control's own are 0 until then).
     for (int32_t n = group * kGroupSize; n < (group + 1) * kGroupSize; ++n)
-        SetVolume(n, m_Percent[n]);
+        if (m_Active[n])
+            m_Channels[n].SetVolumeLevel(_Level(n));
 }
 
 void CAdvSoundControl::SetBgmVolume(int32_t percent)

@@ -24,7 +24,9 @@ public:
     ~CMessageScene() override;
 
     // Once, from the story scene's BuildParts: the story's drawables onto the
-    // sprite control, and the shake layer over it at the window's size.
+    // sprite control, and the shake layer over it at the window's size. (The
+    // one-time setup; Init is IScene's, run at each change to this
+    // sub-scene.)
     void Build();
 
     int Init() override;

@@ -10,7 +10,10 @@
 #include "engine/adv/core/IScriptMonitor.h"
 #include "engine/graphics/CPngImageWriter.h"
 #include "engine/graphics/CSurface.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Message.h"
+#include "engine/sound/CDirectSound.h"
+#include "engine/sound/CDirectSoundManager.h"
 #include "game/story/CAdvScene.h"
 #include "game/story/CMessageScene.h"
 #include "tests/game/story/StoryPartsTest.h"
@@ -102,6 +105,30 @@ public:
     ProbedStory* story = nullptr;
 };
 
+// The disk driver's output: stereo 16-bit frames at 44100 Hz, kPeriod of
+// them a device callback.
+constexpr size_t kRate = 44100;
+constexpr size_t kPeriod = 1024;
+inline size_t OutputFrames(double ms)
+{
+    return size_t(ms * kRate / 1000);
+}
+// Callbacks the sound device has run; output frame OutputCalls() x
+// kPeriod and those after it follow every sound call made so far.
+inline uint64_t OutputCalls()
+{
+    CGameApp* app = CGameApp::Get();
+    CDirectSound* device = app ? CDirectSoundManager::GetInstance().Find(app->GetHWnd()) : nullptr;
+    return device && device->GetDirectSound() ? device->GetDirectSound()->GetCallbackClock().calls : 0;
+}
+// Holds the calling (application) thread until ms more of output have
+// been written, at most 10 s.
+inline bool WaitForOutput(double ms)
+{
+    const uint64_t until = OutputCalls() + uint64_t(OutputFrames(ms) / kPeriod) + 1;
+    return WaitFor([&] { return OutputCalls() >= until; });
+}
+
 class StoryRunTest : public ::testing::Test, public IScriptMonitor {
 protected:
     void SetUp() override
@@ -165,8 +192,14 @@ protected:
     {
         CAdvScene::SetSceneScripts(scripts);
         builder.setup = setup;
-        harness = std::make_unique<CGameHarness>(::Frames(frames, std::move(input)));
-        const int status = RunGameHeadless(folder, *harness, 21, nullptr, &builder);
+        CHarnessOptions options = ::Frames(frames, std::move(input));
+        if (screenshotEvery > 0) {
+            options.screenshotEvery = screenshotEvery;
+            options.screenshotDir = folder.EnginePath() + "\\shots";
+        }
+        harness = std::make_unique<CGameHarness>(options);
+        const int status = RunGameHeadless(
+            folder, *harness, 21, [this](CGameRunOptions& o) { o.realtime = realtime; }, &builder);
         EXPECT_EQ(status, kExitNormal);
         EXPECT_NE(harness->GetEnd(), "second-instance") << "another run of this test program holds the game's guard";
     }
@@ -228,6 +261,11 @@ protected:
     GameFolder folder{"story"};
     AudioDriver disk{"disk", (folder / "audio.raw").string()};
     std::unique_ptr<CGameHarness> harness;
+    // Play keeps the real clock (--realtime) instead of the frame clock.
+    bool realtime = false;
+    // Play takes a screenshot every n-th frame into <folder>/shots, the
+    // harness's names ("000012.png").
+    int32_t screenshotEvery = 0;
     ProbedBuilder builder;
     std::vector<Ran> ran;
     // Called for each command run, before its handler.

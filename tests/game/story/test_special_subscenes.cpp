@@ -167,7 +167,8 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         {"cancel in the hold", 0, {ButtonAt(kW + 60, VK_RBUTTON, true), ButtonAt(kW + 61, VK_RBUTTON, false)}, 1,
             kTitle, kW + 60 + 30},
         // The hold ends on its first frame, W+40.
-        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true)}, 1, kTitle, kW + 40 + 30},
+        // Released before the run ends: a key's state outlasts the run.
+        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true), KeyAt(kW + 72, VK_CONTROL, false)}, 1, kTitle, kW + 40 + 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
+#include "engine/framework/CWindowScreen.h"
 #include "game/story/CAdvCommandSetB.h"
 #include "game/story/StoryVariables.h"
 #include "tests/game/story/StoryRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -39,6 +41,34 @@ bool Near(uint32_t a, uint32_t b)
         if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 1)
             return false;
     return true;
+}
+
+// The left side's RMS in windows of 20 ms over output frames [first, last).
+std::vector<double> Levels(const std::vector<int16_t>& out, size_t first, size_t last)
+{
+    std::vector<double> levels;
+    const size_t window = OutputFrames(20);
+    last = std::min(last, out.size() / 2);
+    for (size_t f = first; f + window <= last; f += window)
+        levels.push_back(Rms(out, 0, f, f + window - 1));
+    return levels;
+}
+
+// A fade, not a cut: from the level of full, windows of it in between fall
+// to silence and stay there, never rising on the way.
+void ExpectFadeToSilence(const std::vector<double>& levels, double full, const char* what)
+{
+    size_t between = 0;
+    double lowest = full;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] > 0.1 * full && levels[i] < 0.9 * full)
+            ++between;
+        EXPECT_LE(levels[i], lowest + 0.15 * full) << what << ": the level rose at window " << i;
+        lowest = std::min(lowest, levels[i]);
+    }
+    EXPECT_GE(between, 2u) << what << ": cut off, not faded";
+    ASSERT_FALSE(levels.empty()) << what;
+    EXPECT_EQ(levels.back(), 0) << what << ": still heard at the end";
 }
 
 } // namespace
@@ -82,8 +112,9 @@ TEST(SceneCommandSet, EveryTypeHasAHandler)
 
 // The scripts play alone to their end, one after the other; after the last
 // the application closes with the end "script-end". A type of 30 or more
-// runs as 0, a character position outside 0..2 does nothing; both are
-// reported with file, line and id, and the story goes on.
+// runs as 0, a character position outside 0..2 does nothing, a picture that
+// is missing or is no picture shows nothing; each is reported with file,
+// line and id, and the story goes on.
 TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
 {
     AddScript("sc\\a.txt",
@@ -92,8 +123,10 @@ TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
         "31\n"                        // line 3
         "char 7 \"obj\\\\chr.bmp\"\n" // line 4
         "bg \"bg\\\\none.bmp\"\n"     // line 5
-        "frame_break\n");             // line 6
+        "bg \"bg\\\\bad.bmp\"\n"      // line 6: not a picture
+        "frame_break\n");             // line 7
     AddScript("sc\\b.txt", ".scene\nstart\nframe_break\nnop\n");
+    ASSERT_TRUE(WriteHostFile(folder / "bg/bad.bmp", std::vector<uint8_t>(64, 'x')));
     Play({"sc\\a.txt", "sc\\missing.txt", "sc\\b.txt"});
     EXPECT_EQ(harness->GetEnd(), "script-end");
     std::vector<std::string> order;
@@ -101,10 +134,11 @@ TEST_F(StoryRunTest, ScriptsPlayToTheirEndAndFaultsAreReported)
         order.push_back(r.file + ":" + std::to_string(r.line));
     EXPECT_EQ(order,
         (std::vector<std::string>{
-            "sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6", "sc\\b.txt:3", "sc\\b.txt:4"}));
+            "sc\\a.txt:3", "sc\\a.txt:4", "sc\\a.txt:5", "sc\\a.txt:6", "sc\\a.txt:7", "sc\\b.txt:3", "sc\\b.txt:4"}));
     EXPECT_TRUE(HasReport("sc\\a.txt:3: id 3: type 31 runs as 0"));
     EXPECT_TRUE(HasReport("sc\\a.txt:4: id 4: character position 7 outside 0-2"));
     EXPECT_TRUE(HasReport("sc\\a.txt:5: id 5: picture \"bg\\none.bmp\" does not load"));
+    EXPECT_TRUE(HasReport("sc\\a.txt:6: id 6: picture \"bg\\bad.bmp\" does not load"));
     EXPECT_TRUE(HasReport("sc\\missing.txt: scene script does not load"));
     // The read-text records of both scripts were written.
     EXPECT_TRUE(std::filesystem::exists(folder / "save/read/sc/a.txt"));
@@ -261,9 +295,46 @@ TEST_F(StoryRunTest, AutoAdvancesAfterTheMessageStood)
     EXPECT_EQ(RunOf(4).frame - stood + 1, 280);
 }
 
+// Auto with a voice, on the real clock: the 6-s voice outlasts the 280
+// frames (4.7 s) of a 20-byte message, and the next command waits for it to
+// end. The voice is heard whole, once.
+TEST_F(StoryRunTest, AutoWaitsForTheVoice)
+{
+    folder.WriteSettings({{4, 0}});
+    AddScript("sc\\v.txt",
+        ".scene\nstart\n"
+        "message \"\" \"abcdefghijklmnopqrst\" \"voice\\\\kon001.ogg\" 100 0\n" // line 3
+        "nop\n");                                                               // line 4
+    int32_t stood = -1;
+    bool voiceAtNext = true;
+    onRun = [&](const Ran& r) {
+        if (r.line == 4)
+            voiceAtNext = builder.story->GetSoundControl()->GetChannel(20)->IsPlaying();
+    };
+    realtime = true;
+    Play(
+        {"sc\\v.txt"},
+        [&](ProbedStory& story) {
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1; };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (stood < 0 && s.GetPanel().IsTextActive() && !s.GetPanel().IsTextAppearing())
+                    stood = frame;
+            };
+        },
+        {}, 60 * 30);
+    ASSERT_EQ(harness->GetEnd(), "script-end");
+    ASSERT_GT(stood, 0);
+    EXPECT_FALSE(voiceAtNext) << "auto went on while the voice still played";
+    EXPECT_GE(RunOf(4).frame - stood + 1, 280);
+    const std::vector<Sounding> runs = SoundingRuns(disk.ReadSamples(), OutputFrames(50));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(double(runs[0].Frames()), double(OutputFrames(6000)), double(OutputFrames(50)));
+}
+
 // Waits: 500 ms holds the script 30 frames; a click cuts one; -500 waits 0;
 // 2,000,000,000 ms is 120,000,000 frames, not a wrapped count. A flash: a
-// 3-frame white fade and 7 wait frames.
+// 3-frame white fade (presented white on two frames, the stage on the
+// third) and 7 wait frames.
 TEST_F(StoryRunTest, WaitsAndFlash)
 {
     AddScript("sc\\w.txt",
@@ -280,12 +351,15 @@ TEST_F(StoryRunTest, WaitsAndFlash)
         "nop\n");
     int32_t longWait = -1;
     bool fading = false;
+    // The picture presented by each frame, as the next frame's Move sees it.
+    std::map<int32_t, uint32_t> presented;
     std::vector<CInputEvent> input;
     Click(input, 60);
     Play(
         {"sc\\w.txt"},
         [&](ProbedStory& story) {
-            story.afterMove = [&](ProbedStory& s, int32_t) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                presented[frame - 1] = s.GetApp()->GetScreen()->GetSurface()->GetPixel(400, 100) & 0xFFFFFF;
                 if (!ran.empty() && ran.back().line == 9 && s.WaitFrames() == 7)
                     fading = s.GetApp()->GetFader().IsActive();
                 if (!ran.empty() && ran.back().line == 11 && longWait < 0)
@@ -298,13 +372,21 @@ TEST_F(StoryRunTest, WaitsAndFlash)
     EXPECT_EQ(RunOf(8).frame, 60);
     EXPECT_TRUE(fading);
     EXPECT_EQ(RunOf(10).frame - RunOf(9).frame, 8);
+    // The flash: white from its frame, the (black) stage again on the third.
+    const int32_t flash = RunOf(9).frame;
+    EXPECT_EQ(presented[flash - 1], 0u);
+    EXPECT_EQ(presented[flash], 0xFFFFFFu);
+    EXPECT_EQ(presented[flash + 1], 0xFFFFFFu);
+    EXPECT_EQ(presented[flash + 2], 0u) << "the white fade lasts longer than 3 frames";
     EXPECT_EQ(longWait, 120000000);
 }
 
-// Skip with Ctrl held: each message begins, stands whole with one extra
-// presented frame on the next frame and is cleared on the frame after, when
-// the next command runs; a transition commits at once.
-TEST_F(StoryRunTest, CtrlSkipsMessagesAndTransitions)
+// Skip with Ctrl held, or the right button held with settings entry 14 = 1:
+// each message begins, stands whole with one extra presented frame on the
+// next frame and is cleared on the frame after, when the next command runs;
+// a transition commits at once. The right button with entry 14 = 0 hides
+// the window instead and nothing runs on.
+TEST_F(StoryRunTest, CtrlOrTheRightButtonSkipsMessagesAndTransitions)
 {
     AddScript("sc\\s.txt",
         ".scene\nstart\n"
@@ -315,31 +397,56 @@ TEST_F(StoryRunTest, CtrlSkipsMessagesAndTransitions)
         "message \"\" \"Three.\" \"\" 100 0\n" // line 7
         "nop\n"                                // line 8
         "message \"\" \"End.\" \"\" 100 0\n");
-    bool transitioned = false;
-    std::map<int32_t, int32_t> drawsIn;
-    Play(
-        {"sc\\s.txt"},
-        [&](ProbedStory& story) {
-            story.afterMove = [&](ProbedStory& s, int32_t) {
-                transitioned = transitioned || s.GetPictureControl()->IsTransitioning();
-            };
-            story.afterDraw = [&](ProbedStory&, int32_t frame) { ++drawsIn[frame]; };
-        },
-        // The key's state outlives the run: it is released before the end.
-        {Key(10, VK_CONTROL, true), Key(16, VK_CONTROL, false)}, 30);
-    const int32_t first = RunOf(3).frame;
-    EXPECT_EQ(first, 1);
-    // "One." stands by frame 10: the first skipping frame clears it.
-    EXPECT_EQ(RunOf(4).frame, 10);
-    EXPECT_EQ(RunOf(5).frame, 10);
-    EXPECT_EQ(RunOf(6).frame, 11);
-    EXPECT_EQ(RunOf(7).frame, 13);
-    EXPECT_EQ(RunOf(8).frame, 15);
-    EXPECT_FALSE(transitioned);
-    // The frames that show a message whole are drawn twice.
-    EXPECT_EQ(drawsIn[12], 2);
-    EXPECT_EQ(drawsIn[13], 1);
-    EXPECT_EQ(drawsIn[14], 2);
+    const POINT p{400, 200};
+    const struct {
+        const char* name;
+        int32_t rightButton; // settings entry 14
+        std::vector<CInputEvent> input;
+        bool skips;
+    } cases[] = {
+        // A key's or button's state outlives the run: each is released
+        // before the end.
+        {"Ctrl", 0, {Key(10, VK_CONTROL, true), Key(16, VK_CONTROL, false)}, true},
+        {"right button, entry 14 = 1", 1,
+            {Button(CFrameRef{10, "", 0}, VK_RBUTTON, true, p), Button(CFrameRef{16, "", 0}, VK_RBUTTON, false, p)},
+            true},
+        {"right button, entry 14 = 0", 0,
+            {Button(CFrameRef{10, "", 0}, VK_RBUTTON, true, p), Button(CFrameRef{16, "", 0}, VK_RBUTTON, false, p)},
+            false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteSettings({{14, c.rightButton}});
+        std::filesystem::remove_all(folder / "save/read");
+        ran.clear();
+        bool transitioned = false;
+        std::map<int32_t, int32_t> drawsIn;
+        Play(
+            {"sc\\s.txt"},
+            [&](ProbedStory& story) {
+                story.afterMove = [&](ProbedStory& s, int32_t) {
+                    transitioned = transitioned || s.GetPictureControl()->IsTransitioning();
+                };
+                story.afterDraw = [&](ProbedStory&, int32_t frame) { ++drawsIn[frame]; };
+            },
+            c.input, 30);
+        EXPECT_EQ(RunOf(3).frame, 1);
+        if (!c.skips) {
+            EXPECT_EQ(ran.size(), 1u) << "the story ran on";
+            continue;
+        }
+        // "One." stands by frame 10: the first skipping frame clears it.
+        EXPECT_EQ(RunOf(4).frame, 10);
+        EXPECT_EQ(RunOf(5).frame, 10);
+        EXPECT_EQ(RunOf(6).frame, 11);
+        EXPECT_EQ(RunOf(7).frame, 13);
+        EXPECT_EQ(RunOf(8).frame, 15);
+        EXPECT_FALSE(transitioned);
+        // The frames that show a message whole are drawn twice.
+        EXPECT_EQ(drawsIn[12], 2);
+        EXPECT_EQ(drawsIn[13], 1);
+        EXPECT_EQ(drawsIn[14], 2);
+    }
 }
 
 // With settings entry 5 = 1 skipping stops at the first command not read in
@@ -494,6 +601,104 @@ TEST_F(StoryRunTest, MusicEffectsAndStopEverything)
     EXPECT_EQ(backgroundShown, 0);
 }
 
+// What is heard (the disk driver's output): the 400 ms music goes on well
+// past its length (it loops); "bgm_stop 0 500" and stop everything (300 ms)
+// fade it out to silence instead of cutting it. On the real clock, the
+// application thread is held at the commands until enough output has been
+// written and each fade has ended.
+TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
+{
+    AddScript("sc\\f.txt",
+        ".scene\nstart\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n" // line 3
+        "frame_break\n"                      // line 4
+        "bgm_stop 0 500\n"                   // line 5
+        "frame_break\n"                      // line 6
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n" // line 7
+        "frame_break\n"                      // line 8
+        "stop_all\n"                         // line 9
+        "nop\n");                            // line 10
+    CSoundChannel* music = nullptr;
+    // Output frames: the music first heard at [0], its fade-outs sure to
+    // have begun at [1] and [3] and ended by [2] and [4].
+    size_t at[5] = {};
+    bool waited = true;
+    // Holds on until the output written so far sounds after frame from; the
+    // frame where it does.
+    auto heardAfter = [&](size_t from) {
+        size_t heard = 0;
+        waited = WaitFor([&] {
+            const std::vector<int16_t> out = disk.ReadSamples();
+            for (size_t f = from; f < out.size() / 2; ++f)
+                if (out[2 * f] || out[2 * f + 1]) {
+                    heard = f;
+                    return true;
+                }
+            return false;
+        }) &&
+            waited;
+        return heard;
+    };
+    onRun = [&](const Ran& r) {
+        CAdvScene* story = builder.story;
+        music = story->GetSoundControl()->GetChannel(0);
+        auto stopped = [&] {
+            waited = WaitFor([&] { return !music->IsPlaying(); }) && waited;
+            waited = WaitForOutput(200) && waited;
+        };
+        switch (r.line) {
+        case 4:
+            at[0] = heardAfter(OutputCalls() * kPeriod);
+            waited = WaitForOutput(1000) && waited;
+            break;
+        case 6:
+            at[1] = OutputCalls() * kPeriod;
+            stopped();
+            at[2] = OutputCalls() * kPeriod;
+            break;
+        case 8:
+            heardAfter(OutputCalls() * kPeriod);
+            waited = WaitForOutput(300) && waited;
+            break;
+        case 10:
+            stopped();
+            at[4] = OutputCalls() * kPeriod;
+            break;
+        default:
+            break;
+        }
+    };
+    bool stopAllRan = false;
+    // Fades step on the clock, which under the frame clock stands still
+    // while the application thread is held.
+    realtime = true;
+    Play(
+        {"sc\\f.txt"},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory&, int32_t) {
+                if (!stopAllRan && !ran.empty() && ran.back().line == 9) {
+                    stopAllRan = true;
+                    at[3] = OutputCalls() * kPeriod;
+                }
+            };
+        },
+        {}, 60);
+    ASSERT_TRUE(waited) << "the output did not come within the bound";
+    ASSERT_EQ(harness->GetEnd(), "script-end");
+    const std::vector<int16_t> out = disk.ReadSamples();
+    // From 20 ms after the music is first heard, 900 ms of it.
+    const std::vector<double> playing = Levels(out, at[0] + OutputFrames(20), at[0] + OutputFrames(920));
+    ASSERT_GE(playing.size(), 45u);
+    const double full = *std::max_element(playing.begin(), playing.end());
+    ASSERT_GT(full, 1000);
+    size_t quiet = 0;
+    for (double level : playing)
+        quiet += level < 0.5 * full ? 1 : 0;
+    EXPECT_EQ(quiet, 0u) << "windows of 20 ms heard below half the level in 900 ms of the 400 ms music";
+    ExpectFadeToSilence(Levels(out, at[1], at[2]), full, "bgm_stop 0 500");
+    ExpectFadeToSilence(Levels(out, at[3], at[4]), full, "stop everything");
+}
+
 // Shake: game int 109 holds the mode with the running bit and the picture
 // moves by 2 pixels; with effects off the command leaves int 109 as it is
 // and is not read.
@@ -509,7 +714,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
         "wait 300\n"       // line 8
         "nop\n");
     int32_t shakeValue = -1;
-    std::set<uint32_t> edge;
+    std::set<uint32_t> edge, nextToEdge;
     Play(
         {"sc\\k.txt"},
         [&](ProbedStory& story) {
@@ -517,6 +722,9 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
                 if (!ran.empty() && ran.back().line == 6) {
                     shakeValue = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
                     edge.insert(s.Pixel(1, 100));
+                    // Shifted right, by 2 pixels and no more.
+                    if (s.Pixel(1, 100) == 0)
+                        nextToEdge.insert(s.Pixel(2, 100));
                     if (s.Frame() == RunOf(6).frame + 3)
                         s.Screenshot("28-shake.png");
                 }
@@ -527,6 +735,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
     // Two pixels right of the left edge: black while shifted right, red else.
     EXPECT_TRUE(edge.count(0u)) << "the picture never moved";
     EXPECT_TRUE(edge.count(kRed));
+    EXPECT_EQ(nextToEdge, std::set<uint32_t>{kRed});
 
     // Effects off.
     ran.clear();
@@ -536,7 +745,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
     Play(
         {"sc\\k.txt"},
         [&](ProbedStory& story) {
-            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntShake) = 0; };
+            story.onInit = [](ProbedStory& s) { s.GetApp()->GetGameStore().Value(story::kGameIntShake) = 0x10003; };
             story.afterMove = [&](ProbedStory& s, int32_t) {
                 if (!ran.empty() && ran.back().line == 6 && kept < 0) {
                     kept = s.GetApp()->GetGameStore().Value(story::kGameIntShake);
@@ -547,7 +756,7 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
             };
         },
         {}, 100);
-    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(kept, 0x10003);
 }
 
 // The right button by settings entry 14: 0 hides the window and a decide
@@ -555,16 +764,30 @@ TEST_F(StoryRunTest, ShakeMovesThePictureUnlessEffectsAreOff)
 // load screens keeping the story (4 and 5 refused during a replay).
 TEST_F(StoryRunTest, RightButtonActions)
 {
+    folder.AddSound("voice\\kon002.ogg", 6000);
     AddScript("sc\\c.txt",
         ".scene\nstart\n"
-        "message \"\" \"Hi.\" \"\" 100 0\n" // line 3
-        "nop\n");                           // line 4
-    {
-        folder.WriteSettings({{14, 0}});
-        bool hidden = false, shownAgain = false;
+        "message \"\" \"Hi.\" \"voice\\\\kon002.ogg\" 100 0\n" // line 3
+        "nop\n");                                              // line 4
+    // Entry 14 = 0: the right button or Enter hides the window; a decide (the
+    // left button or Space) shows it again and does nothing else.
+    const struct {
+        const char* name;
         std::vector<CInputEvent> input;
-        Click(input, 20, {400, 200}, VK_RBUTTON);
-        Click(input, 30);
+    } hides[] = {
+        {"right button, left button",
+            {Button(CFrameRef{20, "", 0}, VK_RBUTTON, true, {400, 200}),
+                Button(CFrameRef{21, "", 0}, VK_RBUTTON, false, {400, 200}),
+                Button(CFrameRef{30, "", 0}, VK_LBUTTON, true, {400, 200}),
+                Button(CFrameRef{31, "", 0}, VK_LBUTTON, false, {400, 200})}},
+        {"Enter, Space",
+            {Key(20, VK_RETURN, true), Key(21, VK_RETURN, false), Key(30, VK_SPACE, true), Key(31, VK_SPACE, false)}},
+    };
+    for (const auto& h : hides) {
+        SCOPED_TRACE(h.name);
+        folder.WriteSettings({{14, 0}});
+        ran.clear();
+        bool hidden = false, shownAgain = false;
         Play(
             {"sc\\c.txt"},
             [&](ProbedStory& story) {
@@ -575,41 +798,66 @@ TEST_F(StoryRunTest, RightButtonActions)
                         shownAgain = !s.GetMessageScene()->IsWindowHidden() && s.GetPanel().IsTextActive();
                 };
             },
-            input, 40);
+            h.input, 40);
         EXPECT_TRUE(hidden);
         EXPECT_TRUE(shownAgain) << "the decide that showed the window also went on";
         for (const Ran& r : ran)
             EXPECT_NE(r.line, 4u);
     }
+    // 3, 4 and 5 stop the voice and call their screen with a cross-fade; 3
+    // ends the frame (with auto on, the countdown stands still in it), 4 and
+    // 5 let it go on.
     const struct {
         int32_t setting;
         int32_t replay;
         std::vector<std::string> requests;
+        bool goesOn;
     } cases[] = {
-        {3, 0, {"Change 21@1", "CallKeep 16@20"}},
-        {4, 0, {"Change 21@1", "CallKeep 11@20"}},
-        {5, 0, {"Change 21@1", "CallKeep 10@20"}},
-        {4, 1, {"Change 21@1"}},
-        {5, 1, {"Change 21@1"}},
+        {3, 0, {"Change 21@1", "CallKeep 16@20"}, false},
+        {4, 0, {"Change 21@1", "CallKeep 11@20"}, true},
+        {5, 0, {"Change 21@1", "CallKeep 10@20"}, true},
+        {4, 1, {"Change 21@1"}, true},
+        {5, 1, {"Change 21@1"}, true},
     };
     for (const auto& c : cases) {
-        folder.WriteSettings({{14, c.setting}});
+        SCOPED_TRACE("entry 14 = " + std::to_string(c.setting) + ", replay " + std::to_string(c.replay));
+        folder.WriteSettings({{14, c.setting}, {4, 0}});
         std::vector<CInputEvent> input;
         Click(input, 20, {400, 200}, VK_RBUTTON);
+        int32_t countdownBefore = -1, countdownAt = -1;
+        bool fading = false, voice = true;
         Play(
             {"sc\\c.txt"},
             [&](ProbedStory& story) {
                 story.onInit = [&](ProbedStory& s) {
                     s.GetApp()->GetGameStore().Value(story::kGameIntReplay) = c.replay;
+                    s.GetApp()->GetGameStore().Value(story::kGameIntAuto) = 1;
+                };
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 19)
+                        countdownBefore = s.GetMessageScene()->GetAutoCountdown();
+                    if (frame == 20) {
+                        countdownAt = s.GetMessageScene()->GetAutoCountdown();
+                        fading = s.GetApp()->GetFader().IsActive();
+                        voice = s.GetSoundControl()->GetChannel(20)->IsPlaying();
+                    }
                 };
             },
             input, 30);
-        EXPECT_EQ(Requests(*harness), c.requests) << "entry 14 = " << c.setting << ", replay " << c.replay;
+        EXPECT_EQ(Requests(*harness), c.requests);
+        const bool calls = c.requests.size() > 1;
+        EXPECT_EQ(fading, calls);
+        if (calls) {
+            EXPECT_FALSE(voice) << "the voice plays on";
+        }
+        ASSERT_GT(countdownBefore, 0);
+        EXPECT_EQ(countdownBefore - countdownAt, c.goesOn ? 1 : 0);
     }
 }
 
 // Eight notches away from the player page back five entries in one frame,
-// presenting five extra frames; cancel closes the backlog.
+// presenting five extra frames; two towards the player page forward two;
+// cancel closes the backlog.
 TEST_F(StoryRunTest, WheelPagesTheBacklog)
 {
     folder.WriteSettings({{3, 2}}); // the text at once
@@ -622,9 +870,10 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
     for (int32_t i = 0; i < 6; ++i)
         Click(input, 5 + 4 * i);
     input.push_back(Wheel(40, -8));
+    input.push_back(Wheel(45, 2));
     Click(input, 50, {400, 200}, VK_RBUTTON);
     std::map<int32_t, int32_t> drawsIn;
-    int32_t shownAfterWheel = -1;
+    int32_t shownAfterWheel = -1, shownAfterTowards = -1;
     bool openAfterWheel = false, closedAfterCancel = false;
     Play(
         {"sc\\l.txt"},
@@ -636,6 +885,8 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
                     openAfterWheel = s.GetBacklog().IsOpen();
                     s.Screenshot("28-backlog.png");
                 }
+                if (frame == 45)
+                    shownAfterTowards = s.GetBacklog().GetShownIndex();
                 if (frame == 52)
                     closedAfterCancel = !s.GetBacklog().IsOpen();
             };
@@ -646,6 +897,9 @@ TEST_F(StoryRunTest, WheelPagesTheBacklog)
     // Open at entry 1 (the message on screen is entry 0), then four older.
     EXPECT_EQ(shownAfterWheel, 5);
     EXPECT_EQ(drawsIn[40], 6);
+    // Two notches towards the player page forward two entries.
+    EXPECT_EQ(shownAfterTowards, 3);
+    EXPECT_EQ(drawsIn[45], 3);
     EXPECT_TRUE(closedAfterCancel);
 }
 
@@ -684,9 +938,17 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
     EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 17@1"}));
     EXPECT_TRUE(HasReport("cfg\\flow\\0.txt: flow script \"cfg\\flow\\0.txt\" does not load"));
 
-    AddScript("sc\\a.txt", ".scene\nstart\nnop\nframe_break\nframe_break\n");
+    AddScript("sc\\a.txt",
+        ".scene\nstart\n"
+        "bg \"bg\\\\red.bmp\"\n"
+        "transition 0 0\n"
+        "bgm 0 \"bgm\\\\b01.ogg\" 100 0 0\n"
+        "frame_break\nframe_break\n");
     reports.clear();
     int32_t written = -1;
+    bool musicFading = false, fading = false;
+    screenshotEvery = 1;
+    folder.AddPicture("obj\\taiken\\c_001_003.bmp", 200, 200, [](int32_t, int32_t) { return kBlue; });
     Play(
         {"sc\\a.txt"},
         [&](ProbedStory& story) {
@@ -694,19 +956,41 @@ TEST_F(StoryRunTest, WithoutASubSceneTheStoryReturnsToTheTitle)
                 if (frame == 2) {
                     s.RequestSubScene(6);
                     written = s.GetApp()->GetGameStore().Value(story::kGameIntSubScene);
+                    // The music fades out (no longer the story's, still
+                    // heard) under a cross-fade to the title.
+                    musicFading = !s.GetSoundControl()->IsActive(0) && s.GetSoundControl()->GetChannel(0)->IsPlaying();
+                    fading = s.GetApp()->GetFader().IsActive();
                 }
             };
         },
-        {}, 10);
+        {}, 60);
     EXPECT_EQ(written, 6);
     EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"}));
     EXPECT_TRUE(HasReport("no sub-scene 6"));
+    EXPECT_TRUE(musicFading);
+    EXPECT_TRUE(fading);
+    // The cross-fade from the red stage to the title (its logo blue at the
+    // point) takes 40 frames: half way at frame 2 + 20, over by 2 + 41.
+    auto red = [&](int32_t frame) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.png", static_cast<int>(frame));
+        CSurface shot;
+        EXPECT_TRUE(shot.Load(folder.EnginePath() + "\\shots\\" + name, 32, false)) << name;
+        return int32_t((shot.GetPixel(400, 100) >> 16) & 0xFF);
+    };
+    const int32_t from = red(2), to = red(50);
+    ASSERT_EQ(from, int32_t(kRed >> 16));
+    ASSERT_LT(to, from / 4) << "the title is as red as the stage";
+    const int32_t half = red(22);
+    EXPECT_GT(half, to + (from - to) / 3) << "faster than 40 frames";
+    EXPECT_LT(half, to + (from - to) * 2 / 3) << "slower than 40 frames";
+    EXPECT_EQ(red(43), to);
 }
 
-// A resumed story (game int 150 = 1) rebuilds the stage from the store and
-// runs on from the scene position it saved (int 141); a saved sub-scene
-// outside 1..5 (int 145 = 9) runs the flow runner, which without a flow
-// script ends the story.
+// A resumed story (game int 150 = 1, the slot loaded from its file) rebuilds
+// the stage and the music from the store and runs on from the scene position
+// it saved (int 141); a saved sub-scene outside 1..5 (int 145 = 9) runs the
+// flow runner, which without a flow script ends the story.
 TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
 {
     AddScript("sc\\r.txt",
@@ -724,18 +1008,31 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
     };
     for (const auto& c : cases) {
         ran.clear();
+        reports.clear();
         uint32_t middle = 1;
+        int32_t subSceneAfter = -1;
+        std::string record;
+        // The slot as the game loads it, before anything of the story runs;
+        // looping music at 70 % panned -20.
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount,
+            {{story::kGameIntSaved, 1}, {story::kGameIntScenePosition, 4}, {story::kGameIntSubScene, c.subScene},
+                {story::kGameIntPictureShown, 1}, {story::kGameIntBgmLooping, 1}, {story::kGameIntBgmVolume, 70},
+                {story::kGameIntBgmPan, -20}},
+            {{story::kGameStringSceneFile, "sc\\r.txt"}, {story::kGameStringPicture, "bg\\red.bmp"},
+                {story::kGameStringBgmFile, "bgm\\b01.ogg"}});
+        bool musicRestored = false;
         Play(
             {},
             [&](ProbedStory& story) {
-                story.onInit = [&](ProbedStory& s) {
-                    CValueFile& game = s.GetApp()->GetGameStore();
-                    game.Value(story::kGameIntSaved) = 1;
-                    game.String(story::kGameStringSceneFile) = "sc\\r.txt";
-                    game.Value(story::kGameIntScenePosition) = 4;
-                    game.Value(story::kGameIntSubScene) = c.subScene;
-                    game.Value(story::kGameIntPictureShown) = 1;
-                    game.String(story::kGameStringPicture) = "bg\\red.bmp";
+                story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame == 1) {
+                        CValueFile& game = s.GetApp()->GetGameStore();
+                        subSceneAfter = game.Value(story::kGameIntSubScene);
+                        record = s.GetRecord().Json();
+                        musicRestored = game.Value(story::kGameIntBgmVolume) == 70 &&
+                            game.Value(story::kGameIntBgmPan) == -20 && s.GetSoundControl()->IsPlaying(0) &&
+                            s.GetSoundControl()->GetChannel(0)->GetPanLevel() == -200;
+                    }
                 };
                 story.afterDraw = [&](ProbedStory& s, int32_t frame) {
                     if (frame == 1)
@@ -750,7 +1047,14 @@ TEST_F(StoryRunTest, ResumeRunsOnFromTheSavedPosition)
         EXPECT_EQ(Requests(*harness), c.requests) << "sub-scene " << c.subScene;
         if (c.subScene == 1) {
             EXPECT_EQ(middle, kRed);
+            EXPECT_TRUE(musicRestored) << "the music's volume or pan was lost on the way";
         }
+        // 9 runs as sub-scene 3, the flow runner (with no flow script the
+        // story ends, clearing the store), not as a sub-scene that has none.
+        const int32_t expected = c.subScene == 9 ? 3 : c.subScene;
+        EXPECT_EQ(subSceneAfter, c.subScene == 9 ? 0 : expected) << "sub-scene " << c.subScene;
+        EXPECT_NE(record.find("\"subScenes\":[{\"id\":" + std::to_string(expected) + ","), std::string::npos) << record;
+        EXPECT_FALSE(HasReport("no sub-scene")) << "sub-scene " << c.subScene;
     }
 }
 

@@ -22,12 +22,14 @@ CAppBase::CAppBase() : m_Thread(this)
 
 CAppBase::~CAppBase()
 {
-    // A stop request from now on (another thread's StopAll) stops the thread
-    // without calling into this object as it is taken down.
-    m_Thread.Detach();
-    m_Thread.RequestStop();
+    Shutdown();
     m_Window.reset();
+}
+
+void CAppBase::Shutdown()
+{
     m_Thread.Join();
+    m_Thread.Detach();
 }
 
 bool CAppBase::Run()

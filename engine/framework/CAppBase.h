@@ -17,14 +17,24 @@ class CWindowDesc;
 // The application object: owns the window object, the timer thread and the
 // application thread, which creates the window, runs Main and tears down.
 // Built, run and destroyed on the main thread; everything else happens on
-// the application thread. Must not be destroyed while its thread runs (the
-// program entry waits in the thread registry first).
+// the application thread. A derived object must not be destroyed while its
+// thread runs: derived destructors run before ~CAppBase, and a stop request
+// from another thread meanwhile would reach the derived Quit of a partly
+// destroyed object. The owner waits in the thread registry (as the program
+// entry does) or calls Shutdown first.
 class CAppBase : public IAppBase, public IMessageListener {
 public:
     CAppBase();
     CAppBase(const CAppBase&) = delete;
     CAppBase& operator=(const CAppBase&) = delete;
     ~CAppBase() override;
+
+    // Main thread only: stops the application thread through Quit, waits for
+    // it to end, then detaches this object from it, so that no later stop
+    // request reaches Quit. A Quit that refuses to stop keeps it waiting.
+    // The application cannot run again afterwards. Idempotent; ~CAppBase
+    // calls it as a last resort.
+    void Shutdown();
 
     // Starts the application thread and waits up to 10000 ms for the window.
     // True when the window object exists.
@@ -43,7 +53,7 @@ public:
     // stop requests (the registry's StopAll, Join, the end of its body) come
     // here too, so an override is heard; the base stops the thread. Those
     // calls hold the thread's stop lock: an override must not wait for a
-    // thread that may ask this one to stop. None comes once destruction began.
+    // thread that may ask this one to stop. None comes once Shutdown returned.
     void Quit() override;
 
     virtual void SetQuitOnDestroy(bool quit);
@@ -73,7 +83,7 @@ protected:
 
 private:
     // The application thread; its body is the owner's ThreadProc, and its
-    // stop request is the owner's Quit until the owner detaches, then the
+    // stop request is the owner's Quit until Shutdown detaches it, then the
     // plain stop. Stop requests come from any thread (the registry's StopAll).
     class CAppThread : public CThread {
     public:
@@ -113,7 +123,8 @@ private:
         }
 
     private:
-        // Held while the owner's Quit runs, taken after the registry's lock.
+        // Held while the owner's Quit runs; taken under the registry's lock
+        // (StopAll) and under CThread's own lock (Start, Join).
         CCriticalSection m_OwnerLock;
         CAppBase* m_Owner; // guarded by m_OwnerLock
     };

@@ -1,4 +1,3 @@
-#include "tests/support/FreshProcess.h"
 #include "engine/framework/CAppBase.h"
 #include "engine/framework/CAppMain.h"
 #include "engine/framework/CAppManager.h"
@@ -9,11 +8,13 @@
 #include "engine/platform/Thread.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
+#include "tests/support/FreshProcess.h"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,6 +244,50 @@ TEST(AppBase, TheThreadsStopRequestsGoThroughQuit)
     EXPECT_EQ(app.quits, before + 4); // the body's own Quit, then the thread entry's
     app.GetAppThread().Join();
     EXPECT_EQ(app.quits, before + 5);
+}
+
+// Asks, from another thread while its own destructor runs, for the thread to
+// stop, and records whether that request reached this object's Quit.
+class DestroyedApp : public StubbornApp {
+public:
+    explicit DestroyedApp(bool& quitWhileDestroyed) : m_QuitWhileDestroyed(quitWhileDestroyed) {}
+    ~DestroyedApp() override
+    {
+        m_Destroying = true;
+        std::thread other([this] { GetAppThread().RequestStop(); });
+        other.join();
+    }
+    void Quit() override
+    {
+        if (m_Destroying)
+            m_QuitWhileDestroyed = true;
+        StubbornApp::Quit();
+    }
+
+private:
+    bool& m_QuitWhileDestroyed;
+    std::atomic<bool> m_Destroying{false};
+};
+
+// Shutdown stops the thread through the whole object's Quit; afterwards a stop
+// request from another thread no longer calls into the object being destroyed.
+TEST(AppBase, ShutdownStopsThroughQuitThenNoStopRequestReachesTheObject)
+{
+    bool quitWhileDestroyed = false;
+    {
+        DestroyedApp app(quitWhileDestroyed);
+        app.allowQuit = true;
+        app.SetQuitOnDestroy(false);
+        ASSERT_TRUE(app.Run());
+        app.Shutdown();
+        EXPECT_TRUE(app.quitOnMainThread);
+        EXPECT_FALSE(app.GetAppThread().IsRunning());
+        const int quits = app.quits;
+        app.GetAppThread().Join();
+        EXPECT_EQ(app.quits, quits);
+    }
+    EXPECT_FALSE(quitWhileDestroyed);
+    CThreadRegistry::Get().WaitAll();
 }
 
 void StopAllRuns()

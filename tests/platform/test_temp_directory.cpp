@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -29,15 +30,29 @@ TEST(TempDirectory, OverrideStandsInForTmpdirUntilCleared)
     }
 }
 
+// The names in the system temp folder that start with prefix.
+std::set<std::string> TempNamesStartingWith(const std::string& prefix)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            names.insert(std::move(name));
+    }
+    return names;
+}
+
 // A fresh-process child ends by exit with its test's objects alive; the
-// folders of its TempDirs go all the same.
+// folders of its TempDirs go all the same. A killed earlier run whose pid was
+// this one's may have left folders of the same name: only new ones count.
 TEST(TempDirectory, FoldersOfAFreshProcessGoWhenItExits)
 {
     // The child names its folder after this process.
-    EXPECT_IN_FRESH_PROCESS(TempDir child("fresh-" + std::to_string(getppid())));
     const std::string prefix = "velkaro-fresh-" + std::to_string(getpid()) + "-";
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-        EXPECT_NE(entry.path().filename().string().rfind(prefix, 0), 0u) << entry.path();
+    const std::set<std::string> before = TempNamesStartingWith(prefix);
+    EXPECT_IN_FRESH_PROCESS(TempDir child("fresh-" + std::to_string(getppid())));
+    for (const std::string& name : TempNamesStartingWith(prefix))
+        EXPECT_TRUE(before.count(name)) << name << " was left";
 }
 
 } // namespace

@@ -505,18 +505,34 @@ private:
 };
 
 // With a DirectDraw device the scene does not return by itself; decide or
-// cancel ends it.
+// cancel ends it, under a 20-frame fade that its caller sees run.
 TEST(FrontEnd, MovieWithADeviceWaitsForDecideOrCancel)
 {
     for (const int button : {VK_LBUTTON, VK_RBUTTON}) {
         SCOPED_TRACE(button);
         FrontEndRun run;
         ASSERT_TRUE(WriteHostFile(run.folder / "mv.dat", std::vector<uint8_t>{'M', 'V'}));
+        // The caller is made anew on the return.
+        bool called = false, fadingOnReturn = false;
+        int32_t fadingFrames = 0;
+        TestSceneRegistration caller(100, [&](TestScene& s) {
+            s.onMove = [&](TestScene& t) {
+                if (!called)
+                    t.App().GetSceneControl()->Call(5);
+                else if (t.App().GetFader().IsActive())
+                    ++fadingFrames;
+                called = true;
+            };
+            s.onReturn = [&](TestScene& t, int) { fadingOnReturn = t.App().GetFader().IsActive(); };
+        });
         std::vector<CInputEvent> input;
         Click(input, 5, 30, 400, 300, button);
         const DirectDrawOnEveryWindow device;
-        ASSERT_EQ(run.Run(Frames(40, input), 5), 0);
-        EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 5@1", "Return 5@31"}));
+        ASSERT_EQ(run.Run(Frames(80, input), 100), 0);
+        EXPECT_EQ(Requests(*run.harness), (std::vector<std::string>{"Change 100@1", "Call 5@1", "Return 5@32"}));
+        // The fade runs in the frame of the return and in 19 after it.
+        EXPECT_TRUE(fadingOnReturn);
+        EXPECT_EQ(fadingFrames, 19);
     }
 }
 

@@ -167,8 +167,11 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
             kTitle, kW + 100 + 30},
         {"cancel in the hold", 0, {ButtonAt(kW + 60, VK_RBUTTON, true), ButtonAt(kW + 61, VK_RBUTTON, false)}, 1,
             kTitle, kW + 60 + 30},
-        // The hold ends on its first frame, W+40.
-        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true)}, 1, kTitle, kW + 40 + 30},
+        // The hold ends on its first frame, W+40. Ctrl goes up after the
+        // return: the key state outlives the run, and later runs in this
+        // process would skip.
+        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true), KeyAt(kW + 40 + 30 + 2, VK_CONTROL, false)}, 1, kTitle,
+            kW + 40 + 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -245,6 +245,24 @@ TEST_F(StorySoundTest, TheLevelReachesAnActiveChannelOnlyAndAnInactiveOneAtPlay)
     });
 }
 
+// A slot's percents are in the store before the settings give the group
+// volumes: setting a group keeps them, so the resumed sounds come back at
+// their saved levels.
+TEST_F(StorySoundTest, AGroupVolumeKeepsTheStoredPercents)
+{
+    RunStory([](Story& s) {
+        s.store.Value(110) = 70;
+        s.store.Value(120) = 55;
+        s.store.Value(130) = 40;
+        s.sound->SetBgmVolume(80);
+        s.sound->SetSeVolume(60);
+        s.sound->SetVoiceVolume(50);
+        EXPECT_EQ(s.store.Value(110), 70);
+        EXPECT_EQ(s.store.Value(120), 55);
+        EXPECT_EQ(s.store.Value(130), 40);
+    });
+}
+
 TEST_F(StorySoundTest, AGroupVolumeReappliesItsOwnChannelsOnlyWhenItChanges)
 {
     RunStory([](Story& s) {

@@ -407,6 +407,8 @@ TEST_F(Playthrough, InRealTimeWithTheDiskDriver)
         longest = std::max(longest, sounding);
     }
     EXPECT_GE(longest, 20) << samples.size() / 88200 << " s of output";
+    if (!xvfb)
+        GTEST_SKIP() << "no Xvfb here: the story ran headless on the real clock, not in a window";
 }
 
 // A frame named after a script line counts from the first frame that ran

@@ -1,3 +1,4 @@
+#include "engine/adv/core/AdvCommandTable.h"
 #include "engine/adv/core/AdvScriptFile.h"
 #include "engine/adv/core/CAdvCommand.h"
 #include "engine/graphics/CImageFile.h"
@@ -159,7 +160,7 @@ TEST_F(DataSet, HoldsTheNamesTheGameAsksFor)
 TEST_F(DataSet, ScriptsAndTablesNameFilesThatExist)
 {
     std::set<std::string> named;
-    const std::regex path(R"(([a-z0-9_]+\\)+[a-z0-9_]+\.(bmp|ogg|wav|txt))");
+    const std::regex path(R"(([A-Za-z0-9_]+\\)+[A-Za-z0-9_]+\.(bmp|ogg|wav|txt))");
     for (const std::string& file : StoryScripts()) {
         const std::vector<uint8_t> script = Load(file);
         ASSERT_FALSE(script.empty()) << file;
@@ -443,6 +444,132 @@ TEST_F(DataSet, EverySoundDecodesThroughTheEngine)
         kinds.insert(sound.kind + (sound.IsOgg() ? " ogg" : " wav"));
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"chime ogg", "chords ogg", "click wav", "swell ogg", "voice ogg"}));
+}
+
+// The faults of a compiled script against the story's rules, one line each
+// ("line N: what"): a picture change (background, character, clearing) not
+// committed by a transition before the next message or the end; an event
+// sequence followed by anything but a jump, a call or the end; a called
+// flow whose caller does not start with a jump on a flag that it sets before
+// the call (the return restarts the caller); a choice with no row or more
+// than four; a path with a capital letter.
+std::vector<std::string> StoryRuleFaults(const std::vector<uint8_t>& script, bool flow)
+{
+    std::vector<std::string> faults;
+    std::map<uint32_t, CAdvCommand> records;
+    const AdvScriptReadResult read = ReadAdvScript(
+        script.data(), script.size(), [&records](CAdvCommand&& record) { records[record.id] = std::move(record); });
+    if (read.error != AdvScriptError::None || !records.count(1))
+        return {"does not read"};
+    std::vector<const CAdvCommand*> chain;
+    for (uint32_t id = 1; id != 0 && chain.size() <= records.size(); id = records[id].nextId) {
+        if (!records.count(id))
+            return {"links to a missing record"};
+        chain.push_back(&records[id]);
+    }
+    const auto fault = [&faults](const CAdvCommand& at, const std::string& what) {
+        faults.push_back("line " + std::to_string(at.extra[0]) + ": " + what);
+    };
+    const std::set<int32_t> pictureChanges = {5, 6, 7, 8, 9, 10, 11, 29};
+    const std::regex capital("[A-Z]");
+    const CAdvCommand* firstCommand = nullptr;
+    const CAdvCommand* uncommitted = nullptr;
+    std::set<int32_t> flagsSet;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const CAdvCommand& c = *chain[i];
+        if (const AdvCommandInfo* info = FindAdvCommand(flow ? AdvCommandSet::Flow : AdvCommandSet::Scene, c.type))
+            for (int s = 0; s < info->slotCount; ++s) {
+                const std::string_view name = info->slots[s].name;
+                const bool path = name == "file" || name == "rule" || name == "voice" || name.starts_with("row");
+                if (info->slots[s].kind == AdvSlotKind::String && path &&
+                    std::regex_search(c.sparam[info->slots[s].index], capital))
+                    fault(c, "a capital in " + c.sparam[info->slots[s].index]);
+            }
+        if (!flow) {
+            if (pictureChanges.count(c.type))
+                uncommitted = &c;
+            else if (c.type == 12)
+                uncommitted = nullptr;
+            else if (c.type == 2 && uncommitted)
+                fault(*uncommitted, "a picture change not committed before a message");
+            continue;
+        }
+        if (!firstCommand && c.type != 0 && c.type != 1)
+            firstCommand = &c;
+        if (c.type == 35 && c.param[0] == 2 && c.param[2] == 0 && c.param[3] == 3 && c.param[4] != 0)
+            flagsSet.insert(c.param[1]);
+        if (c.type == 40 && i + 1 < chain.size() && chain[i + 1]->type != 31 && chain[i + 1]->type != 32)
+            fault(c, "the event sequence is followed by another command");
+        if (c.type == 32) {
+            std::smatch m;
+            const std::string cond = firstCommand && firstCommand->type == 34 ? firstCommand->sparam[0] : "";
+            if (!std::regex_match(cond, m, std::regex(R"(FLG\[(\d+)\]!=0)")) || !flagsSet.count(std::stoi(m[1])))
+                fault(c, "the called flow is not guarded by a flag set before the call");
+        }
+        if (c.type == 33) {
+            int rows = 0, last = 0;
+            for (int r = 0; r < 5; ++r)
+                if (!c.sparam[r].empty()) {
+                    ++rows;
+                    last = r + 1;
+                }
+            if (rows < 1 || rows > 4 || last != rows)
+                fault(c, "a choice of " + std::to_string(rows) + " rows" + (last != rows ? " with a gap" : ""));
+        }
+    }
+    if (uncommitted)
+        fault(*uncommitted, "a picture change not committed before the end");
+    return faults;
+}
+
+// The story's scripts keep its rules.
+TEST_F(DataSet, TheStoryKeepsItsScriptRules)
+{
+    for (const std::string& file : StoryScripts()) {
+        const std::vector<uint8_t> script = Load(file);
+        ASSERT_FALSE(script.empty()) << file;
+        EXPECT_EQ(StoryRuleFaults(script, file.starts_with("cfg\\flow\\")), std::vector<std::string>{}) << file;
+    }
+}
+
+// The rules' check finds each fault in a small script that has it, and none
+// in one that keeps the rules.
+TEST(StoryRules, FindEachFault)
+{
+    const struct {
+        const char* source;
+        const char* fault; // empty: none
+    } cases[] = {
+        {".scene\nstart\nbg \"bg\\\\bg02.bmp\"\ntransition 1 100\nmessage \"\" \"a\" \"\" 100 0\nclear_all\n"
+         "transition 1 100\n",
+            ""},
+        {".scene\nstart\nbg \"bg\\\\bg02.bmp\"\nmessage \"\" \"a\" \"\" 100 0\ntransition 1 100\n",
+            "line 3: a picture change not committed before a message"},
+        {".scene\nstart\nmessage \"\" \"a\" \"\" 100 0\nstop_all\n",
+            "line 4: a picture change not committed before the end"},
+        {".scene\nstart\nmessage \"\" \"a\" \"voice\\\\Atu_0001.ogg\" 100 0\n",
+            "line 3: a capital in voice\\Atu_0001.ogg"},
+        {".flow\nstart\n  jump_if \"FLG[1]!=0\" done\n  var 2 1 0 3 1\n  event\n  call_flow "
+         "\"cfg\\\\flow\\\\0_1.txt\"\n"
+         "done:\n  choice \"a\" \"b\" \"c\" \"d\"\n  event\n",
+            ""},
+        {".flow\nstart\n  event\n  chapter\n", "line 3: the event sequence is followed by another command"},
+        {".flow\nstart\n  var 2 1 0 3 1\n  call_flow \"cfg\\\\flow\\\\0_1.txt\"\n",
+            "line 4: the called flow is not guarded by a flag set before the call"},
+        {".flow\nstart\n  jump_if \"FLG[1]!=0\" done\n  var 2 2 0 3 1\n  call_flow \"cfg\\\\flow\\\\0_1.txt\"\ndone:\n"
+         "  nop\n",
+            "line 5: the called flow is not guarded by a flag set before the call"},
+        {".flow\nstart\n  choice \"a\" \"b\" \"c\" \"d\" \"e\"\n", "line 3: a choice of 5 rows"},
+        {".flow\nstart\n  call_scene \"sc\\\\A001.txt\"\n", "line 3: a capital in sc\\A001.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<uint8_t> script;
+        std::vector<AdvcDiagnostic> diagnostics;
+        ASSERT_TRUE(CompileAdvSource(c.source, script, diagnostics));
+        const std::vector<std::string> faults = StoryRuleFaults(script, c.source[1] == 'f');
+        EXPECT_EQ(faults, *c.fault ? std::vector<std::string>{c.fault} : std::vector<std::string>{});
+    }
 }
 
 // The dump of every compiled script compiles back to the same bytes.

@@ -6,6 +6,7 @@
 // scene script that waits.
 
 #include "engine/pixel/BltRipple.h"
+#include "engine/pixel/CRuleMask.h"
 #include "game/story/CChapterCardScene.h"
 #include "game/story/CEventSequenceScene.h"
 #include "game/story/StoryVariables.h"
@@ -113,13 +114,13 @@ protected:
         return -1;
     }
 
-    void Seed(int32_t subScene, std::map<int32_t, int32_t> values = {})
+    void Seed(int32_t subScene, std::map<int32_t, int32_t> values = {}, std::map<int32_t, std::string> strings = {})
     {
         values[story::kGameIntSaved] = 1;
         values[story::kGameIntSubScene] = subScene;
         values[story::kGameIntFlowPosition] = subScene == 4 ? kAfterCard : kAfterSequence;
-        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values,
-            {{story::kGameStringFlowFile, kFlow}});
+        strings[story::kGameStringFlowFile] = kFlow;
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values, strings);
     }
 
     // The game store as the run left it.
@@ -209,7 +210,10 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         SCOPED_TRACE(c.name);
         reports.clear();
         ran.clear();
-        Seed(4, {{story::kGameIntChapter, c.chapter}});
+        // A picture in slot 1 when the card starts, which it clears.
+        Seed(4, {{story::kGameIntChapter, c.chapter}, {story::kGameIntPictureShown + 1, 1}},
+            {{story::kGameStringPicture + 1, "obj\\j_000_013.bmp"}});
+        bool stageCleared = false;
         int32_t firstFadeIn = -1;
         uint32_t titlePixel = 0xFFFFFFFF;
         bool titleLoaded = false;
@@ -230,6 +234,11 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
                         return;
                     if (firstFadeIn < 0 && card->GetState() == 1)
                         firstFadeIn = frame;
+                    if (frame == kW) {
+                        CValueFile& store = s.GetApp()->GetGameStore();
+                        stageCleared = store.Value(story::kGameIntPictureShown + 1) == 0 &&
+                            store.String(story::kGameStringPicture + 1).empty();
+                    }
                     titleLoaded = card->GetTitle().GetSurface() != nullptr;
                     if (frame == 10) {
                         radius = card->GetRippleRadius();
@@ -257,6 +266,7 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
             },
             c.input, returnAt + 25);
         EXPECT_EQ(firstFadeIn, kW) << Story();
+        EXPECT_TRUE(stageCleared);
         // The flow runner comes in with a cross-fade of 10 frames.
         EXPECT_EQ(returnFade, 10);
         EXPECT_EQ(titleLoaded, c.title != 0);
@@ -532,4 +542,24 @@ TEST_F(SubScenes, EventSequenceIgnoresInputAndRepeatsItself)
         EXPECT_EQ(ReadFile(folder / "second" / shot), picture) << shot;
         EXPECT_EQ(ReadFile(folder / "pressed" / shot), picture) << shot;
     }
+}
+
+// A sequence that goes with the story during its opening takes its wipe's
+// rule with it.
+TEST_F(SubScenes, EventSequenceEndedInItsOpeningDropsTheRule)
+{
+    Seed(5);
+    bool loaded = false;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CEventSequenceScene* sequence = Current<CEventSequenceScene>(s);
+                if (frame == 10 && sequence && sequence->GetPhase() == 0)
+                    loaded = BlitRuleMask.GetMap() != nullptr;
+            };
+        },
+        {}, 20);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(BlitRuleMask.GetMap(), nullptr);
 }

@@ -2,11 +2,13 @@
 // 800x600 at 32 bits: the application's Update and input, MoveFrame,
 // DrawFrame and Present, with a driver scene current that hands its Move
 // and Draw to the story scene. Cases: the floor (the same frame, the driver
-// handing over to nothing); the chapter card's hold (the full-screen ripple
-// under the title); the event sequence's main part (pictures, loop overlay,
-// frame and title); and, as the sequence's peer, pixman composing the same
-// layers over the whole screen each frame. Goal: each sub-scene under 3 ms
-// a frame. Untimed, a card or sequence that nears its end is started again.
+// handing over to nothing); the choice of three rows while its panel opens
+// (the panel sliding open over the dimmed stage); the chapter card's hold
+// (the full-screen ripple under the title); the event sequence's main part
+// (pictures, loop overlay, frame and title); and, as the sequence's peer,
+// pixman composing the same layers over the whole screen each frame. Goal:
+// each sub-scene under 3 ms a frame. Untimed, a sub-scene that nears the
+// end of the part measured is started again.
 #include "engine/platform/Gdi.h"
 #include "engine/system/CValueFile.h"
 #include "game/app/CGameApp.h"
@@ -18,6 +20,7 @@
 #include "game/story/CAdvScene.h"
 #include "game/story/CChapterCardScene.h"
 #include "game/story/CEventSequenceScene.h"
+#include "game/story/CSelectScene.h"
 #include "game/story/StoryVariables.h"
 #include "tests/support/TempDir.h"
 
@@ -36,8 +39,9 @@ constexpr int kDriverScene = 100;
 constexpr int32_t kW = 800;
 constexpr int32_t kH = 600;
 
-// The choice's panel opening joins these once the choice sub-scene is in.
-enum class Case { Floor, CardHold, SequenceMain };
+enum class Case { Floor, CardHold, SequenceMain, ChoiceOpening };
+
+constexpr int32_t kChoiceRows = 3;
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
@@ -138,6 +142,13 @@ void Folder(const TempDir& dir)
         Picture(f, "obj\\k_004_00" + std::to_string(i) + ".bmp", 48, 56, [](int32_t, int32_t) { return 0xF00000u; });
     Picture(f, "obj\\k_004_003.bmp", 296, 296, [](int32_t x, int32_t) { return uint32_t(x * 255 / 295) * 0x010101u; });
     Picture(f, "obj\\k_004_004.bmp", 296, 296, [](int32_t, int32_t) { return 0xF0F0F0u; });
+    // The choice: the panel for three rows, highlight, cursor and the rows.
+    Picture(f, "obj\\h_000_002.bmp", 664, 250, [](int32_t x, int32_t y) { return 0x506070u + uint32_t((x + y) % 16); });
+    Picture(f, "obj\\h_004_000.bmp", 488, 30, [](int32_t, int32_t) { return 0x4060A0u; });
+    Picture(f, "obj\\h_004_001.bmp", 488, 30, [](int32_t, int32_t) { return 0xA06040u; });
+    for (int32_t i = 0; i < kChoiceRows; ++i)
+        Picture(f, "obj\\row" + std::to_string(i) + ".bmp", 400, 28,
+            [i](int32_t x, int32_t) { return 0xE0E010u - uint32_t(i * 0x200000) + uint32_t(x % 32); });
 }
 
 // The current scene while the timed loop runs from inside its first Move:
@@ -184,11 +195,22 @@ Scene* Current(CAdvScene* story)
 // measures.
 void Enter(CGameApp& app, CAdvScene* story, Case c)
 {
-    story->GetApp()->GetGameStore().Value(story::kGameIntChapter) = 0;
-    story->RequestSubScene(c == Case::CardHold ? 4 : 5);
+    CValueFile& game = story->GetApp()->GetGameStore();
+    game.Value(story::kGameIntChapter) = 0;
+    if (c == Case::ChoiceOpening) {
+        game.Value(story::kGameIntChoiceRowCount) = kChoiceRows;
+        for (int32_t i = 0; i < kChoiceRows; ++i)
+            game.String(story::kGameStringChoiceImage + i) = "obj\\row" + std::to_string(i) + ".bmp";
+    }
+    story->RequestSubScene(c == Case::ChoiceOpening ? CSelectScene::kSubSceneId
+            : c == Case::CardHold                   ? CChapterCardScene::kSubSceneId
+                                                    : CEventSequenceScene::kSubSceneId);
     for (int32_t i = 0; i < 400; ++i) {
         Frame(app);
-        if (c == Case::CardHold) {
+        if (c == Case::ChoiceOpening) {
+            if (CSelectScene* choice = Current<CSelectScene>(story); choice && choice->GetPanel().IsAppearing())
+                return;
+        } else if (c == Case::CardHold) {
             if (CChapterCardScene* card = Current<CChapterCardScene>(story); card && card->GetState() == 3)
                 return;
         } else if (CEventSequenceScene* sequence = Current<CEventSequenceScene>(story);
@@ -201,6 +223,10 @@ void Enter(CGameApp& app, CAdvScene* story, Case c)
 // Whether the sub-scene would soon leave what is measured.
 bool NearsItsEnd(CAdvScene* story, Case c)
 {
+    if (c == Case::ChoiceOpening) {
+        CSelectScene* choice = Current<CSelectScene>(story);
+        return !choice || !choice->GetPanel().IsAppearing();
+    }
     if (c == Case::CardHold) {
         CChapterCardScene* card = Current<CChapterCardScene>(story);
         return !card || card->GetState() != 3;
@@ -325,5 +351,6 @@ BENCHMARK(BM_SubSceneFrame)
     ->Arg(int(Case::Floor))
     ->Arg(int(Case::CardHold))
     ->Arg(int(Case::SequenceMain))
+    ->Arg(int(Case::ChoiceOpening))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SequencePixman)->Unit(benchmark::kMicrosecond);

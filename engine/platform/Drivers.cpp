@@ -4,12 +4,18 @@
 
 namespace platform {
 
-void SelectHeadlessDrivers()
+void SelectHeadlessDrivers(bool soundDevice)
 {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     const char* audio = std::getenv("SDL_AUDIODRIVER");
-    if (!audio || !*audio)
+    if (audio && *audio)
+        return;
+    if (!soundDevice) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return;
+    }
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
 }
 
 } // namespace platform

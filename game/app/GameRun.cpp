@@ -77,8 +77,10 @@ int RunGame(const CGameRunOptions& options, IGameBuilder& builder, CGameHarness&
         std::fprintf(stderr, "velkaro: the game folder %s cannot be entered\n", platform::Cp932ToUtf8(folder).c_str());
         return kExitUsage;
     }
+    // A playthrough counts every sound that does not load as a script
+    // error, so it gets a sound device that plays into nothing.
     if (options.headless)
-        platform::SelectHeadlessDrivers();
+        platform::SelectHeadlessDrivers(harness.GetOptions().autoplay);
 
     std::unique_ptr<CFrameClock> clock;
     if (options.headless && !options.realtime) {

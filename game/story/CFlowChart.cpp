@@ -52,7 +52,7 @@ void CFlowChart::SetPending(Pending mode, const std::string& name, const CAdvCom
     m_PendingLine = from.extra[0];
 }
 
-int32_t CFlowChart::Depth()
+int32_t CFlowChart::Depth(const std::string& file)
 {
     CGameApp* app = m_Owner ? m_Owner->GetApp() : nullptr;
     if (!app)
@@ -60,7 +60,7 @@ int32_t CFlowChart::Depth()
     int32_t& depth = app->GetGameStore().Value(story::kGameIntFlowDepth);
     if (depth < 0 || depth > story::kFlowStackDepth) {
         _Report(IScriptMonitor::Diagnostic::NoTranslator,
-            "flow call depth " + std::to_string(depth) + " outside 0-20 reads as 0");
+            "flow call depth " + std::to_string(depth) + " outside 0-20 reads as 0", file);
         depth = 0;
     }
     return depth;
@@ -145,7 +145,7 @@ void CFlowChart::RestoreFromStore()
     CValueFile& game = app->GetGameStore();
     const std::string name = game.String(story::kGameStringFlowFile);
     const int32_t id = game.Value(story::kGameIntFlowPosition);
-    Depth();
+    Depth(name);
     if (flow->Load(name)) {
         flow->SetPosition(1);
         m_Owner->GetRecord().OnFlowLoad(name, uint32_t(id), game.Value(story::kGameIntFlowDepth));

@@ -51,9 +51,9 @@ public:
     // same frame. `from` is the asking record, for reports.
     void SetPending(Pending mode, const std::string& name, const CAdvCommand& from);
 
-    // Game int 142; one outside 0..20 (a damaged slot) is reported and
-    // written back as 0.
-    int32_t Depth();
+    // Game int 142; one outside 0..20 (a damaged slot) is reported, naming
+    // `file` (else the loaded flow file), and written back as 0.
+    int32_t Depth(const std::string& file = {});
 
 private:
     void _EndOfStory();

@@ -269,6 +269,17 @@ TEST_F(Playthrough, PressesThroughTheFrontEndIntoTheStory)
     EXPECT_FALSE(Member(run.Play(), "passed").boolean);
 }
 
+// The plain command, with no audio driver named: headless autoplay plays
+// its sounds into nothing, so they load and the run passes.
+TEST_F(Playthrough, PassesWithNoAudioDriverNamed)
+{
+    const Run run =
+        Play("--headless --autoplay --choices 2", "-u SDL_AUDIODRIVER -u SDL_DISKAUDIOFILE SDL_NO_SIGNAL_HANDLERS=1 ");
+    EXPECT_EQ(run.Exit(), 0) << run.Brief();
+    EXPECT_EQ(Member(run.summary, "end").text, "ending");
+    EXPECT_TRUE(Member(run.Play(), "errors").items.empty()) << run.Brief();
+}
+
 // A story script that the game refuses is an error the summary names, and
 // the run exits 1 although the story still comes to its end.
 TEST_F(Playthrough, AScriptThatDoesNotLoadFailsTheRun)

@@ -20,6 +20,7 @@
 #include "tools/advc/AdvCompiler.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -275,5 +276,25 @@ protected:
 private:
     IScriptMonitor* m_Previous = nullptr;
 };
+
+// The sub-scenes a run's summary says the story asked for, in order, as
+// "id@frame".
+inline std::vector<std::string> SubSceneRequests(const std::string& summary)
+{
+    std::vector<std::string> out;
+    const size_t list = summary.find("\"subScenes\":[");
+    if (list == std::string::npos)
+        return out;
+    const size_t end = summary.find(']', list);
+    const std::string id = "{\"id\":", frame = ",\"frame\":";
+    for (size_t at = summary.find(id, list); at < end; at = summary.find(id, at + 1)) {
+        const size_t f = summary.find(frame, at);
+        if (f >= end)
+            break;
+        out.push_back(std::to_string(std::atoi(summary.c_str() + at + id.size())) + "@" +
+            std::to_string(std::atoi(summary.c_str() + f + frame.size())));
+    }
+    return out;
+}
 
 } // namespace story_run

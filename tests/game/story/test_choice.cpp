@@ -1,8 +1,10 @@
 // The choice (sub-scene 2) in the real story scene, headless, from a seeded
 // save slot: game int 150 = 1 makes the story rebuild itself from the game
 // store, and int 145 = 2 takes it to a choice of int 144 rows whose pictures
-// are strings 40-43. After the choice the story asks for the flow runner,
-// which is not in yet: it reports and returns to the title.
+// are strings 40-43. The slot's flow script (string 0) stands at the record
+// after its choice (int 140), a call of a scene script that waits: after the
+// choice the flow runner goes on there, and the row chosen stays in the store
+// the run leaves.
 
 #include "engine/graphics/CButtonSprite.h"
 #include "engine/system/CValueFile.h"
@@ -66,19 +68,40 @@ protected:
             folder.AddFlatPicture("obj\\h_000_00" + std::to_string(i + 1) + ".bmp", 664, 250, kPanel[i]);
         for (int32_t i = 0; i < 4; ++i)
             folder.AddFlatPicture(RowFile(i), 400, 28, kRow[i]);
+        AddScript(kFlow,
+            ".flow\nstart\n"
+            "choice \"obj\\\\row0.bmp\" \"obj\\\\row1.bmp\" \"obj\\\\row2.bmp\" \"obj\\\\row3.bmp\"\n" // line 3
+            "call_scene \"sc\\\\w.txt\"\n");                                                           // line 4
+        AddScript("sc\\w.txt", ".scene\nstart\nwait 60000\n");
     }
 
+    static constexpr const char* kFlow = "cfg\\flow\\0.txt";
+    // The flow record after the choice.
+    static constexpr uint32_t kAfterChoice = 4;
+
     static std::string RowFile(int32_t i) { return "obj\\row" + std::to_string(i) + ".bmp"; }
+
+    // The frame the flow went on after the choice; -1 when it did not.
+    int32_t FlowWentOnAt() const
+    {
+        for (const Ran& r : ran)
+            if (r.file == kFlow && r.line == kAfterChoice)
+                return r.frame;
+        return -1;
+    }
+    std::vector<std::string> SubScenes() const { return SubSceneRequests(harness->SummaryJson()); }
 
     // The game store as a save slot leaves it for a choice of `rows` rows
     // over the red stage; `more` on top.
     void SeedChoice(int32_t rows, const std::map<int32_t, int32_t>& more = {})
     {
         std::map<int32_t, int32_t> values{{story::kGameIntSaved, 1}, {story::kGameIntSubScene, 2},
-            {story::kGameIntChoiceRowCount, rows}, {story::kGameIntPictureShown, 1}};
+            {story::kGameIntChoiceRowCount, rows}, {story::kGameIntPictureShown, 1},
+            {story::kGameIntFlowPosition, int32_t(kAfterChoice)}};
         for (const auto& [index, value] : more)
             values[index] = value;
-        std::map<int32_t, std::string> strings{{story::kGameStringPicture, "bg\\red.bmp"}};
+        std::map<int32_t, std::string> strings{
+            {story::kGameStringPicture, "bg\\red.bmp"}, {story::kGameStringFlowFile, kFlow}};
         for (int32_t i = 0; i < 4; ++i)
             strings[story::kGameStringChoiceImage + i] = RowFile(i);
         folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values, strings);
@@ -163,8 +186,8 @@ TEST_F(Choice, PanelAndRowsForOneToFourRows)
 
 // Clicks on a row in the 16 frames the panel opens choose nothing; one in
 // the next frame chooses: the decide sound, one frame presented at once,
-// game int 60 the row, the flow runner asked for. The cursor stands on the
-// row.
+// game int 60 the row, the flow runner asked for, which goes on with the
+// next flow record the frame after. The cursor stands on the row.
 TEST_F(Choice, ClicksWhileThePanelOpensChooseNothing)
 {
     const struct {
@@ -196,16 +219,18 @@ TEST_F(Choice, ClicksWhileThePanelOpensChooseNothing)
             input, 30);
         const std::string name = "first click at " + std::to_string(c.clicks[0]);
         EXPECT_EQ(chosenAt, c.chosenAt) << name;
+        EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1"})) << name;
         if (c.chosenAt < 0) {
             EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 9) << name;
-            EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1"})) << name;
+            EXPECT_EQ(SubScenes(), (std::vector<std::string>{"2@1"})) << name;
+            EXPECT_EQ(FlowWentOnAt(), -1) << name;
             continue;
         }
         EXPECT_TRUE(sound);
         EXPECT_EQ(cursor, kCursor) << Hex(cursor);
         EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 2);
-        EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@18"}));
-        EXPECT_TRUE(HasReport("no flow runner"));
+        EXPECT_EQ(SubScenes(), (std::vector<std::string>{"2@1", "3@17", "1@18"}));
+        EXPECT_EQ(FlowWentOnAt(), 18);
     }
 }
 
@@ -250,7 +275,8 @@ TEST_F(Choice, AClickWithTheBacklogOpenChoosesNothing)
     EXPECT_TRUE(closedAt26);
     EXPECT_FALSE(chosenBefore30);
     EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 1);
-    EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@31"}));
+    EXPECT_EQ(SubScenes(), (std::vector<std::string>{"2@1", "3@30", "1@31"}));
+    EXPECT_EQ(FlowWentOnAt(), 31);
 }
 
 // The right button by settings entry 14: 0 hides the window (a click off
@@ -369,7 +395,8 @@ TEST_F(Choice, TheWindowForgetsTheChoiceWhenItGoes)
 // The row count from the slot is held to 0..4 (only four row sprites): 5
 // and 7 show four rows, -1 and 0 none. A choice of no rows cannot be
 // answered: on its first frame it writes 0 into game int 60 and asks for
-// the flow runner, without the decide sound. Counts outside are reported.
+// the flow runner, without the decide sound; the flow goes on the frame
+// after. Counts outside are reported.
 TEST_F(Choice, RowCountsOutsideTheRowsAreHeld)
 {
     const struct {
@@ -396,18 +423,21 @@ TEST_F(Choice, RowCountsOutsideTheRowsAreHeld)
         EXPECT_EQ(rows, c.rows) << name;
         EXPECT_FALSE(sound) << name;
         EXPECT_EQ(HasReport("rows outside 0-4") || HasReport("choice of 0 rows"), c.reported) << name;
+        EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1"})) << name;
         if (c.rows == 0) {
             EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 0) << name;
-            EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1", "Change 7@2"})) << name;
+            EXPECT_EQ(SubScenes(), (std::vector<std::string>{"2@1", "3@1", "1@2"})) << name;
+            EXPECT_EQ(FlowWentOnAt(), 2) << name;
         } else {
             EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 9) << name;
-            EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1"})) << name;
+            EXPECT_EQ(SubScenes(), (std::vector<std::string>{"2@1"})) << name;
+            EXPECT_EQ(FlowWentOnAt(), -1) << name;
         }
     }
 }
 
 // A row picture or a panel picture that does not load is reported; the
-// row stays where it was and can still be chosen.
+// row stays where it was and can still be chosen, and the flow goes on.
 TEST_F(Choice, MissingPicturesAreReported)
 {
     fs::remove(folder / "obj/h_000_001.bmp");
@@ -419,6 +449,8 @@ TEST_F(Choice, MissingPicturesAreReported)
     EXPECT_TRUE(HasReport("choice panel \"obj\\h_000_001.bmp\" does not load"));
     EXPECT_TRUE(HasReport("choice row 1 picture \"obj\\row1.bmp\" does not load"));
     EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 1);
+    EXPECT_EQ(SubScenes(), (std::vector<std::string>{"2@1", "3@20", "1@21"}));
+    EXPECT_EQ(FlowWentOnAt(), 21);
 }
 
 namespace {
@@ -474,8 +506,8 @@ std::vector<int64_t> DumpedValues(const std::string& json)
 // rests on row 1 of three, then clicks it. The highlight pulses on the row,
 // the cursor stands there in the frame of the click, over the panel at (68,
 // 128) and the stage at half over black; game int 60 is 1 in the store the
-// run leaves, and the story asked for sub-scenes 2 and 3 (which returns to
-// the title until the flow runner is in).
+// run leaves, and the story asked for sub-scenes 2 and 3, where the slot's
+// flow script went on at the record after its choice (a scene script call).
 TEST_F(Choice, TheProgramChoosesFromASeededSlot)
 {
     std::string json = "{\"values\": [";
@@ -483,12 +515,15 @@ TEST_F(Choice, TheProgramChoosesFromASeededSlot)
         const int32_t v = i == story::kGameIntSaved || i == story::kGameIntPictureShown ? 1
             : i == story::kGameIntSubScene                                              ? 2
             : i == story::kGameIntChoiceRowCount                                        ? 3
+            : i == story::kGameIntFlowPosition                                          ? int32_t(kAfterChoice)
                                                                                         : 0;
         json += (i ? ", " : "") + std::to_string(v);
     }
     json += "], \"strings\": [";
     for (int32_t i = 0; i < story::kGameStringCount; ++i) {
-        std::string text = i == story::kGameStringPicture ? "bg\\\\red.bmp" : "";
+        std::string text = i == story::kGameStringPicture ? "bg\\\\red.bmp"
+            : i == story::kGameStringFlowFile             ? "cfg\\\\flow\\\\0.txt"
+                                                          : "";
         if (i >= story::kGameStringChoiceImage && i < story::kGameStringChoiceImage + 3)
             text = "obj\\\\row" + std::to_string(i - story::kGameStringChoiceImage) + ".bmp";
         json += std::string(i ? ", " : "") + "\"" + text + "\"";
@@ -510,14 +545,20 @@ TEST_F(Choice, TheProgramChoosesFromASeededSlot)
             " --screenshot-at 19,20 --screenshot-dir " + shots.string() + " --data " + folder.Path().string(),
         &status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << out;
-    EXPECT_NE(out.find("\"subScenes\":[{\"id\":2,\"frame\":1},{\"id\":3,\"frame\":20}]"), std::string::npos) << out;
-    EXPECT_NE(out.find("no flow runner"), std::string::npos) << out;
+    EXPECT_EQ(SubSceneRequests(out), (std::vector<std::string>{"2@1", "3@20", "1@21"})) << out;
+    EXPECT_NE(out.find("\"flowLoads\":[{\"frame\":1,\"file\":\"cfg\\\\flow\\\\0.txt\",\"record\":4,\"depth\":0}]"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("{\"file\":\"cfg\\\\flow\\\\0.txt\",\"id\":4,\"type\":30,\"line\":4,\"frame\":21}"), std::string::npos)
+        << out;
 
     const std::string dump = RunCommand(sav + "dump " + store.string() + " 1000 100", &status);
     ASSERT_EQ(status, 0) << dump;
     const std::vector<int64_t> values = DumpedValues(dump);
     ASSERT_EQ(values.size(), 1000u) << dump;
     EXPECT_EQ(values[story::kGameIntChoiceRow], 1);
+    EXPECT_EQ(values[story::kGameIntSubScene], 1);
 
     const fs::path hover = shots / "000019.png", chosen = shots / "000020.png";
     // The highlight swings by up to 38 around its colour.

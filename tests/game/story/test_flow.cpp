@@ -419,6 +419,8 @@ TEST_F(FlowTest, CallsPastTheStackRunAsJumps)
 // A slot with a call depth outside 0..20 reads as 0: the next call writes
 // string 80 and depth 1, not string 105 (the stores' spare) nor string 77
 // (a picture name), and its return reloads the caller, not a stale spare.
+// The resume itself writes the 0 back, before the first record runs, and
+// its report names the slot's flow file.
 TEST_F(FlowTest, ADamagedDepthReadsAsZero)
 {
     AddFlow("0.txt", "jump_if \"FLG[1]==1\" end\nvar 2 1 0 3 1\ncall_flow \"cfg\\\\flow\\\\c.txt\"\n");
@@ -426,12 +428,14 @@ TEST_F(FlowTest, ADamagedDepthReadsAsZero)
     for (const int32_t damaged : {25, -3}) {
         ran.clear();
         reports.clear();
-        int32_t depthInCall = -1;
+        int32_t depthInCall = -1, depthAtFirst = -1;
         std::string caller, string77;
         onRun = [&](const Ran& r) {
+            CValueFile& game = CGameApp::Get()->GetGameStore();
+            if (r.file == "cfg\\flow\\0.txt" && r.line == 3 && depthAtFirst == -1)
+                depthAtFirst = game.Value(story::kGameIntFlowDepth);
             if (r.file != "cfg\\flow\\c.txt")
                 return;
-            CValueFile& game = CGameApp::Get()->GetGameStore();
             depthInCall = game.Value(story::kGameIntFlowDepth);
             caller = game.String(story::kGameStringFlowStack);
             string77 = game.String(77);
@@ -449,7 +453,14 @@ TEST_F(FlowTest, ADamagedDepthReadsAsZero)
                 };
             },
             {}, 10);
-        EXPECT_TRUE(HasReport("flow call depth " + std::to_string(damaged) + " outside 0-20 reads as 0")) << damaged;
+        EXPECT_TRUE(
+            HasReport("cfg\\flow\\0.txt: flow call depth " + std::to_string(damaged) + " outside 0-20 reads as 0"))
+            << damaged;
+        EXPECT_EQ(depthAtFirst, 0) << damaged;
+        const std::string loads = StoryArray("flowLoads");
+        EXPECT_EQ(loads.substr(0, loads.find('}') + 1),
+            "[{\"frame\":1,\"file\":\"cfg\\\\flow\\\\0.txt\",\"record\":3,\"depth\":0}")
+            << damaged;
         EXPECT_EQ(depthInCall, 1) << damaged;
         EXPECT_EQ(caller, "cfg\\flow\\0.txt") << damaged;
         EXPECT_EQ(string77, "keep") << damaged;
@@ -464,8 +475,9 @@ TEST_F(FlowTest, ADamagedDepthReadsAsZero)
 // A replay asked for by another screen (game int 147 = 1, settings 18 and
 // 19 naming the label): JumpToNode finds (3, 1) in 2_2.txt after a label
 // (3, 2) in 2_1.txt and a record of another type with the same numbers,
-// and starts there; its end_replay returns to the screen that called, which
-// sees OnReturn(21). A label in no file ends the replay at once, reported.
+// and starts at its first (3, 1), not at a later one nor at the one in
+// 2_3.txt; its end_replay returns to the screen that called, which sees
+// OnReturn(21). A label in no file ends the replay at once, reported.
 TEST_F(FlowTest, ReplayFromAnotherScreen)
 {
     constexpr int kCaller = 100;
@@ -477,7 +489,10 @@ TEST_F(FlowTest, ReplayFromAnotherScreen)
         "chart_label 3 1\n"            // line 5, id 5
         "var 2 5 0 3 1\n"              // line 6
         "call_scene \"sc\\\\s.txt\"\n" // line 7
-        "end_replay\n");               // line 8
+        "end_replay\n"                 // line 8
+        "chart_label 3 1\n"            // line 9: a second (3, 1), not taken
+        "var 2 5 0 3 2\n");
+    AddFlow("2_3.txt", "chart_label 3 1\nvar 2 5 0 3 3\n");
     AddScript("sc\\s.txt", ".scene\nstart\nnop\n");
     const struct {
         int32_t label;

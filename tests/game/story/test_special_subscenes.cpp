@@ -3,7 +3,8 @@
 // (a copy of a save slot: game int 150 = 1, 145 = the sub-scene, the flow
 // file and the position after the command that asked for it). After either
 // the flow runner (sub-scene 3) goes on with the next record, which calls a
-// scene script that waits.
+// scene script that waits. One test reaches both from a new story's flow
+// script instead.
 
 #include "engine/pixel/BltRipple.h"
 #include "engine/pixel/CRuleMask.h"
@@ -202,9 +203,11 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
             kTitle, kW + 100 + 30},
         {"cancel in the hold", 0, {ButtonAt(kW + 60, VK_RBUTTON, true), ButtonAt(kW + 61, VK_RBUTTON, false)}, 1,
             kTitle, kW + 60 + 30},
-        // The hold ends on its first frame, W+40.
-        // Released before the run ends: a key's state outlasts the run.
-        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true), KeyAt(kW + 72, VK_CONTROL, false)}, 1, kTitle, kW + 40 + 30},
+        // The hold ends on its first frame, W+40. Ctrl goes up after the
+        // return: the key state outlives the run, and later runs in this
+        // process would skip.
+        {"ctrl held", 0, {KeyAt(1, VK_CONTROL, true), KeyAt(kW + 40 + 30 + 2, VK_CONTROL, false)}, 1, kTitle,
+            kW + 40 + 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,6 +366,10 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
     bool haveBefore = false;
     std::vector<std::string> jitterFaults;
     int32_t jumps = 0, shiftedH = 0, shiftedV = 0, lineFaults = 0;
+    // The main part's first frame and each frame that loads a picture place
+    // the pictures at (0, 0) after the jitter: those frames are left out.
+    int32_t lastPhase = -1, lastPictureState = -1;
+    bool placed = false;
     // Picture B's alpha while the first picture fades in.
     std::vector<int32_t> fadeIn;
     int32_t returnFade = 0;
@@ -402,6 +409,10 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
                 }
                 before = j;
                 haveBefore = true;
+                const int32_t state = sequence->GetPictureState();
+                placed = sequence->GetPhase() != lastPhase || (state != lastPictureState && (state == 1 || state == 5));
+                lastPhase = sequence->GetPhase();
+                lastPictureState = state;
                 if (sequence->GetPhase() == 1 && sequence->GetPictureIndex() == 1 && sequence->GetPictureState() == 1)
                     fadeIn.push_back(sequence->GetPictureB().GetAlpha());
                 if (sequence->GetPhase() == 0 && sequence->GetOpeningState() <= 2 &&
@@ -411,7 +422,7 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
             story.afterDraw = [&](ProbedStory& s, int32_t frame) {
                 if (!Current<CEventSequenceScene>(s) || s.GetApp()->GetFader().IsActive())
                     return;
-                if (Current<CEventSequenceScene>(s)->GetPhase() == 1) {
+                if (Current<CEventSequenceScene>(s)->GetPhase() == 1 && !placed) {
                     // The black line at picture x 75 follows the offset.
                     const CEventSequenceScene::Jitter& j = CEventSequenceScene::GetJitter();
                     shiftedH += j.h != 0;
@@ -562,4 +573,73 @@ TEST_F(SubScenes, EventSequenceEndedInItsOpeningDropsTheRule)
         {}, 20);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(BlitRuleMask.GetMap(), nullptr);
+}
+
+// A new story reaches both from its flow script: the chapter command asks
+// for the card with a cross-fade of 30 frames, which the card waits out
+// (its first frame W) and at its end (W + 370) hands back to the flow
+// runner; the next record asks for the sequence and the flow runs on in
+// the same frame to a jump. The sequence starts the frame after (O) and at
+// its end (O + 901) hands back to the jumped-to script, which calls a scene
+// script.
+TEST_F(SubScenes, AFlowReachesTheCardAndTheSequence)
+{
+    AddScript(kFlow,
+        ".flow\nstart\n"
+        "chapter\n"                                // line 3
+        "event\n"                                  // line 4
+        "jump_flow \"cfg\\\\flow\\\\2_1.txt\"\n"); // line 5
+    AddScript("cfg\\flow\\2_1.txt", ".flow\nstart\ncall_scene \"sc\\\\w.txt\"\n");
+    int32_t cardAt = -1, fadeInAt = -1, sequenceAt = -1, mainPartAt = -1;
+    uint32_t cardTitle = 0, sequenceTitle = 0;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (CChapterCardScene* card = Current<CChapterCardScene>(s)) {
+                    if (cardAt < 0)
+                        cardAt = frame;
+                    if (fadeInAt < 0 && card->GetState() == 1)
+                        fadeInAt = frame;
+                }
+                if (CEventSequenceScene* sequence = Current<CEventSequenceScene>(s)) {
+                    if (sequenceAt < 0)
+                        sequenceAt = frame;
+                    if (mainPartAt < 0 && sequence->GetPhase() == 1)
+                        mainPartAt = frame;
+                }
+            };
+            story.afterDraw = [&](ProbedStory& s, int32_t frame) {
+                if (fadeInAt > 0 && frame == fadeInAt + 40)
+                    cardTitle = s.Pixel(400, 300);
+                if (mainPartAt > 0 && frame == mainPartAt + 200)
+                    sequenceTitle = s.Pixel(400, 300);
+            };
+        },
+        {}, 1320);
+    // The fade starts with the command at frame 1 and is over 30 frames on.
+    constexpr int32_t kW = 1 + 30, kO = kW + 372;
+    EXPECT_EQ(cardAt, 2);
+    EXPECT_EQ(fadeInAt, kW);
+    EXPECT_EQ(sequenceAt, kO);
+    EXPECT_EQ(mainPartAt, kO + 213);
+    EXPECT_EQ(cardTitle, kTitle);
+    EXPECT_EQ(sequenceTitle, kSequenceTitle);
+    EXPECT_EQ(SubSceneRequests(Story()),
+        (std::vector<std::string>{"3@1", "4@1", "3@" + std::to_string(kW + 370), "5@" + std::to_string(kW + 371),
+            "3@" + std::to_string(kO + 901), "1@" + std::to_string(kO + 902)}));
+    EXPECT_EQ(FlowRan(3), 1);
+    EXPECT_EQ(FlowRan(4), kW + 371);
+    EXPECT_EQ(FlowRan(5), kW + 371);
+    int32_t nextAt = -1;
+    for (const Ran& r : ran)
+        if (r.file == "cfg\\flow\\2_1.txt" && r.line == 3)
+            nextAt = r.frame;
+    EXPECT_EQ(nextAt, kO + 902);
+    EXPECT_NE(harness->SummaryJson().find("{\"frame\":" + std::to_string(kW + 371) +
+                  ",\"file\":\"cfg\\\\flow\\\\2_1.txt\",\"record\":1,\"depth\":0}"),
+        std::string::npos)
+        << Story();
+    EXPECT_EQ(StoredInt(story::kGameIntChapter), 1);
+    EXPECT_EQ(StoredInt(story::kGameIntSubScene), 1);
 }

@@ -19,6 +19,14 @@ constexpr uint32_t kSoundFadeMs = 300;
 constexpr int32_t kReturnFadeFrames = 10;
 constexpr POINT kRippleCentreOffset = {0, 20};
 
+// A failure of the card, placed at the flow's current record.
+void Report(CAdvScene& owner, const std::string& what)
+{
+    CAdvCommandControl* flow = owner.GetFlowScript();
+    owner.Report(IScriptMonitor::Diagnostic::FileRefused, flow ? flow->GetFileName() : "",
+        flow ? flow->GetCurrent() : nullptr, what);
+}
+
 } // namespace
 
 CChapterCardScene::~CChapterCardScene()
@@ -40,7 +48,8 @@ int CChapterCardScene::Init()
     CGameApp* app = m_Owner ? m_Owner->GetApp() : nullptr;
     if (!app)
         return 0;
-    m_Background.Load(kBackground, 0, false);
+    if (!m_Background.Load(kBackground, 0, false))
+        Report(*m_Owner, std::string("chapter backdrop \"") + kBackground + "\" does not load");
     m_Background.SetPosition(0, 0);
     m_Background.SetAlpha(256);
     if (m_Cover.Create(kWidth, kHeight, 0, false))
@@ -52,8 +61,11 @@ int CChapterCardScene::Init()
     int32_t& chapter = app->GetGameStore().Value(story::kGameIntChapter);
     chapter = static_cast<int32_t>(static_cast<uint32_t>(chapter) + 1u);
     const std::string title = TitlePicture(chapter);
-    if (!title.empty() && !m_Title.Load(title, 0, false))
-        m_Owner->Report(IScriptMonitor::Diagnostic::FileRefused, title, nullptr, "chapter title does not load");
+    if (title.empty())
+        Report(*m_Owner,
+            "chapter " + std::to_string(chapter) + " outside 1-" + std::to_string(kTitleCount) + ": no title");
+    else if (!m_Title.Load(title, 0, false))
+        Report(*m_Owner, "chapter title \"" + title + "\" does not load");
     m_Title.SetPosition(kTitleX, kTitleY);
     m_Title.SetAlpha(0);
     m_Sprites.PushTop(&m_Title);

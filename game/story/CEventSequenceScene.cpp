@@ -48,6 +48,9 @@ CEventSequenceScene::~CEventSequenceScene()
 {
     m_Sprites.Clear();
     m_Overlay.Stop();
+    // Torn down during the opening: the wipe's rule must not outlive it.
+    if (m_Phase == 0)
+        BlitRuleMask.Clear();
 }
 
 void CEventSequenceScene::ResetJitter()

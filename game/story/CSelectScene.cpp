@@ -214,6 +214,7 @@ int CSelectScene::Move()
     CValueFile& game = app->GetGameStore();
     if (m_RowCount == 0) {
         // Nothing can be chosen: the story goes on as from the first row.
+        _Report(false, "choice of 0 rows: goes on as row 0");
         game.Value(story::kGameIntChoiceRow) = 0;
         m_Owner->RequestSubScene(CAdvScene::kFlowSubScene);
         return 0;

@@ -123,6 +123,8 @@ int32_t CPulseSprite::GetAlpha()
     return m_Image.GetAlpha();
 }
 
+// The current colour is the base from here until the first Update, so a Draw
+// before any Update shows the base colour, not black.
 bool CPulseSprite::Create(int32_t width, int32_t height, uint32_t colour, int32_t bpp, bool needDC)
 {
     Release();
@@ -136,6 +138,7 @@ bool CPulseSprite::Create(int32_t width, int32_t height, uint32_t colour, int32_
     return true;
 }
 
+// As Create: the current colour is the base until the first Update.
 bool CPulseSprite::Load(const std::string& path, int32_t bpp, bool needDC)
 {
     Release();

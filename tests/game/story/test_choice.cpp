@@ -403,7 +403,7 @@ TEST_F(Choice, RowCountsOutsideTheRowsAreHeld)
         int32_t stored;
         int32_t rows;
         bool reported;
-    } cases[] = {{5, 4, true}, {7, 4, true}, {-1, 0, true}, {0, 0, false}};
+    } cases[] = {{5, 4, true}, {7, 4, true}, {-1, 0, true}, {0, 0, true}};
     for (const auto& c : cases) {
         reports.clear();
         SeedChoice(c.stored, {{story::kGameIntChoiceRow, 9}});
@@ -422,7 +422,7 @@ TEST_F(Choice, RowCountsOutsideTheRowsAreHeld)
         const std::string name = "int 144 = " + std::to_string(c.stored);
         EXPECT_EQ(rows, c.rows) << name;
         EXPECT_FALSE(sound) << name;
-        EXPECT_EQ(HasReport("rows outside 0-4"), c.reported) << name;
+        EXPECT_EQ(HasReport("rows outside 0-4") || HasReport("choice of 0 rows"), c.reported) << name;
         EXPECT_EQ(Requests(*harness), (std::vector<std::string>{"Change 21@1"})) << name;
         if (c.rows == 0) {
             EXPECT_EQ(StoredValue(story::kGameIntChoiceRow), 0) << name;

@@ -6,6 +6,8 @@
 // scene script that waits. One test reaches both from a new story's flow
 // script instead.
 
+#include "engine/pixel/BltRipple.h"
+#include "engine/pixel/CRuleMask.h"
 #include "game/story/CChapterCardScene.h"
 #include "game/story/CEventSequenceScene.h"
 #include "game/story/StoryVariables.h"
@@ -32,6 +34,10 @@ constexpr uint32_t kFrame = 0x101010;
 constexpr uint32_t kStages[3] = {0xF00000, 0x00F000, 0x0000F0};
 constexpr uint32_t kWipe = 0xF0F0F0;
 constexpr uint32_t kSequenceTitle = 0xC0C000;
+constexpr uint32_t kOverlay = 0x60A0E0;
+// The overlay's band, the same at every x so that its strips and their
+// offsets all show it.
+constexpr int32_t kOverlayTop = 60, kOverlayBottom = 64;
 
 // What the story recorded: the frames at which sub-scene id was requested.
 std::vector<int32_t> SubSceneFrames(const std::string& summary, int32_t id)
@@ -83,6 +89,8 @@ protected:
         folder.AddFlatPicture("obj\\k_004_004.bmp", 296, 296, kWipe);
         folder.AddRampRule("obj\\k_004_003.bmp", 296, 296);
         folder.AddFlatPicture("obj\\k_003_000.bmp", 256, 104, kSequenceTitle);
+        AddBmpWithAlpha(folder, "obj\\k_001_000.bmp", 800, 600,
+            [](int32_t, int32_t y) { return (y >= kOverlayTop && y < kOverlayBottom ? 0xFF000000u : 0u) | kOverlay; });
 
         AddScript(kFlow,
             ".flow\nstart\n"
@@ -107,13 +115,13 @@ protected:
         return -1;
     }
 
-    void Seed(int32_t subScene, std::map<int32_t, int32_t> values = {})
+    void Seed(int32_t subScene, std::map<int32_t, int32_t> values = {}, std::map<int32_t, std::string> strings = {})
     {
         values[story::kGameIntSaved] = 1;
         values[story::kGameIntSubScene] = subScene;
         values[story::kGameIntFlowPosition] = subScene == 4 ? kAfterCard : kAfterSequence;
-        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values,
-            {{story::kGameStringFlowFile, kFlow}});
+        strings[story::kGameStringFlowFile] = kFlow;
+        folder.WriteStore(story::kGameStoreFile, story::kGameValueCount, story::kGameStringCount, values, strings);
     }
 
     // The game store as the run left it.
@@ -129,6 +137,34 @@ protected:
 
     std::string Story() { return harness->SummaryJson(); }
 };
+
+// The screen's backdrop beside the stripes rippled at a radius, and beside
+// the plain stripes, on every fourth pixel outside the title.
+struct RippleSeen {
+    int32_t compared = 0, unlikeReference = 0, unlikePlain = 0;
+};
+RippleSeen CompareRipple(ProbedStory& s, int32_t radius)
+{
+    RippleSeen seen;
+    CImageSprite stripes;
+    CSurface* screen = s.GetApp()->GetFader().GetDrawSurface();
+    CSurface reference;
+    if (!stripes.Load("bg\\bg01a.bmp", 0, false) || !reference.Create(800, 600, screen->GetBpp(), false))
+        return seen;
+    BuildDistanceTable();
+    const RECT whole = {0, 0, 800, 600};
+    BltRipple(&reference, stripes.GetSurface(), POINT{0, 20}, POINT{0, 0}, whole, whole, 256, radius);
+    for (int32_t y = 0; y < 600; y += 4)
+        for (int32_t x = 0; x < 800; x += 4) {
+            if (x >= 320 && x < 480 && y >= 272 && y < 328)
+                continue;
+            const uint32_t shown = s.Pixel(x, y);
+            ++seen.compared;
+            seen.unlikeReference += shown != (reference.GetPixel(x, y) & 0xFFFFFF);
+            seen.unlikePlain += shown != (stripes.GetSurface()->GetPixel(x, y) & 0xFFFFFF);
+        }
+    return seen;
+}
 
 template <class Scene>
 Scene* Current(ProbedStory& s)
@@ -153,14 +189,14 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         int32_t chapterAfter;
         uint32_t title;
         int32_t returnAt;
-        // The title's picture is missing, which the monitor is told.
-        bool reported = false;
+        // What the monitor is told, at the flow's record; none when null.
+        const char* report = nullptr;
     } cases[] = {
         {"first card", 0, {}, 1, kTitle, kW + 370},
         {"last title", 13, {}, 14, kLastTitle, kW + 370},
-        {"missing title", 1, {}, 2, 0, kW + 370, true},
-        {"past the titles", 14, {}, 15, 0, kW + 370},
-        {"wrapping counter", INT32_MAX, {}, INT32_MIN, 0, kW + 370},
+        {"missing title", 1, {}, 2, 0, kW + 370, "chapter title \"obj\\j_000_001.bmp\" does not load"},
+        {"past the titles", 14, {}, 15, 0, kW + 370, "chapter 15 outside 1-14: no title"},
+        {"wrapping counter", INT32_MAX, {}, INT32_MIN, 0, kW + 370, "chapter -2147483648 outside 1-14: no title"},
         {"click in the fade-in", 0, {ButtonAt(kW + 10, VK_LBUTTON, true), ButtonAt(kW + 11, VK_LBUTTON, false)}, 1,
             kTitle, kW + 370},
         {"click in the hold", 0, {ButtonAt(kW + 100, VK_LBUTTON, true), ButtonAt(kW + 101, VK_LBUTTON, false)}, 1,
@@ -177,22 +213,35 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
         SCOPED_TRACE(c.name);
         reports.clear();
         ran.clear();
-        Seed(4, {{story::kGameIntChapter, c.chapter}});
+        // A picture in slot 1 when the card starts, which it clears.
+        Seed(4, {{story::kGameIntChapter, c.chapter}, {story::kGameIntPictureShown + 1, 1}},
+            {{story::kGameStringPicture + 1, "obj\\j_000_013.bmp"}});
+        bool stageCleared = false;
         int32_t firstFadeIn = -1;
         uint32_t titlePixel = 0xFFFFFFFF;
         bool titleLoaded = false;
         int32_t radius = 0, radiusFrames = 0;
-        uint32_t blackAt = 0xFFFFFFFF;
+        uint32_t blackAt = 0xFFFFFFFF, fading = 0xFFFFFFFF;
+        std::vector<uint32_t> corners;
+        RippleSeen ripple;
+        int32_t returnFade = 0;
         const int32_t returnAt = c.returnAt;
         Play(
             {},
             [&](ProbedStory& story) {
                 story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                    if (frame >= returnAt && s.GetApp()->GetFader().IsActive())
+                        ++returnFade;
                     CChapterCardScene* card = Current<CChapterCardScene>(s);
                     if (!card)
                         return;
                     if (firstFadeIn < 0 && card->GetState() == 1)
                         firstFadeIn = frame;
+                    if (frame == kW) {
+                        CValueFile& store = s.GetApp()->GetGameStore();
+                        stageCleared = store.Value(story::kGameIntPictureShown + 1) == 0 &&
+                            store.String(story::kGameStringPicture + 1).empty();
+                    }
                     titleLoaded = card->GetTitle().GetSurface() != nullptr;
                     if (frame == 10) {
                         radius = card->GetRippleRadius();
@@ -201,8 +250,16 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
                 };
                 story.afterDraw = [&](ProbedStory& s, int32_t frame) {
                     // The title whole, the first frame of the hold.
-                    if (frame == kW + 40)
+                    if (frame == kW + 40) {
                         titlePixel = s.Pixel(400, 300);
+                        corners = {s.Pixel(320, 272), s.Pixel(479, 327), s.Pixel(319, 272), s.Pixel(480, 327)};
+                    }
+                    // Halfway through the fade to black.
+                    if (frame == returnAt - 15)
+                        fading = s.Pixel(400, 300);
+                    CChapterCardScene* card = Current<CChapterCardScene>(s);
+                    if (frame == kW + 100 && card && c.chapter == 0 && c.input.empty())
+                        ripple = CompareRipple(s, card->GetRippleRadius());
                     // The picture the card ends on, under the cover.
                     if (frame == returnAt)
                         blackAt = s.Pixel(400, 300);
@@ -210,14 +267,46 @@ TEST_F(SubScenes, ChapterCardRunsItsCourse)
                         s.Screenshot("30-chapter-card.png");
                 };
             },
-            c.input, returnAt + 5);
+            c.input, returnAt + 25);
         EXPECT_EQ(firstFadeIn, kW) << Story();
+        EXPECT_TRUE(stageCleared);
+        // The flow runner comes in with a cross-fade of 10 frames.
+        EXPECT_EQ(returnFade, 10);
         EXPECT_EQ(titleLoaded, c.title != 0);
-        EXPECT_EQ(HasReport("obj\\j_000_001.bmp"), c.reported);
-        if (c.title != 0)
+        std::vector<std::string> card;
+        std::copy_if(reports.begin(), reports.end(), std::back_inserter(card),
+            [](const std::string& r) { return r.find("chapter") != std::string::npos; });
+        EXPECT_EQ(card.size(), c.report ? 1u : 0u);
+        if (c.report && !card.empty()) {
+            // The flow's file and record, as the monitor shows every fault.
+            EXPECT_EQ(card[0].rfind(std::string(kFlow) + ":", 0), 0u) << card[0];
+            EXPECT_NE(card[0].find(": id "), std::string::npos) << card[0];
+            EXPECT_TRUE(card[0].ends_with(c.report)) << card[0];
+        }
+        if (c.title != 0) {
             EXPECT_EQ(titlePixel, c.title);
-        else
+            // The title's corners at (320, 272) and (479, 327), the stripes
+            // beside them.
+            ASSERT_EQ(corners.size(), 4u);
+            EXPECT_EQ(corners[0], c.title);
+            EXPECT_EQ(corners[1], c.title);
+            EXPECT_NE(corners[2], c.title);
+            EXPECT_NE(corners[3], c.title);
+            // The cover over the title, strictly between it and black.
+            for (int shift : {0, 8, 16}) {
+                const uint32_t now = (fading >> shift) & 0xFF, full = (c.title >> shift) & 0xFF;
+                EXPECT_TRUE(now > 0 && now < full) << std::hex << fading;
+            }
+        } else {
             EXPECT_NE(titlePixel, kTitle);
+        }
+        if (c.chapter == 0 && c.input.empty()) {
+            // The backdrop is the stripes rippled about the centre 20 below
+            // the middle, at the card's radius.
+            EXPECT_GT(ripple.compared, 0);
+            EXPECT_EQ(ripple.unlikeReference, 0);
+            EXPECT_GT(ripple.unlikePlain, 0);
+        }
         // One ring step a frame from the card's first frame on.
         EXPECT_EQ(radius, radiusFrames);
         EXPECT_EQ(SubSceneFrames(Story(), 4), std::vector<int32_t>{1});
@@ -271,12 +360,27 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
     Seed(5);
     int32_t opening = -1, mainPart = -1;
     bool jitterInRange = true;
+    // The jitter's frames as seen against the frame before, the lines it
+    // moves, and the frames with an offset.
+    CEventSequenceScene::Jitter before;
+    bool haveBefore = false;
+    std::vector<std::string> jitterFaults;
+    int32_t jumps = 0, shiftedH = 0, shiftedV = 0, lineFaults = 0;
+    // The main part's first frame and each frame that loads a picture place
+    // the pictures at (0, 0) after the jitter: those frames are left out.
+    int32_t lastPhase = -1, lastPictureState = -1;
+    bool placed = false;
+    // Picture B's alpha while the first picture fades in.
+    std::vector<int32_t> fadeIn;
+    int32_t returnFade = 0;
     std::vector<int32_t> firstWipe;
     std::map<int32_t, std::map<std::string, uint32_t>> seen;
     Play(
         {},
         [&](ProbedStory& story) {
             story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                if (frame >= kEnd && s.GetApp()->GetFader().IsActive())
+                    ++returnFade;
                 CEventSequenceScene* sequence = Current<CEventSequenceScene>(s);
                 if (!sequence)
                     return;
@@ -286,6 +390,31 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
                     mainPart = frame;
                 const CEventSequenceScene::Jitter& j = CEventSequenceScene::GetJitter();
                 jitterInRange = jitterInRange && j.h >= -1 && j.h <= 1 && j.v >= -20 && j.v <= 9;
+                // The vertical jump: still while its countdown runs above 3;
+                // at 3 the row jumps (and the horizontal offset stops) and
+                // holds for the two frames after.
+                if (haveBefore && before.vCountdown > 0) {
+                    const std::string at = " at frame " + std::to_string(frame);
+                    if (j.vCountdown != before.vCountdown - 1)
+                        jitterFaults.push_back("countdown" + at);
+                    if (before.vCountdown > 3 && j.v != 0)
+                        jitterFaults.push_back("moved early" + at);
+                    if (before.vCountdown == 3) {
+                        ++jumps;
+                        if (j.h != 0)
+                            jitterFaults.push_back("offset kept at the jump" + at);
+                    }
+                    if (before.vCountdown < 3 && j.v != before.v)
+                        jitterFaults.push_back("jump not held" + at);
+                }
+                before = j;
+                haveBefore = true;
+                const int32_t state = sequence->GetPictureState();
+                placed = sequence->GetPhase() != lastPhase || (state != lastPictureState && (state == 1 || state == 5));
+                lastPhase = sequence->GetPhase();
+                lastPictureState = state;
+                if (sequence->GetPhase() == 1 && sequence->GetPictureIndex() == 1 && sequence->GetPictureState() == 1)
+                    fadeIn.push_back(sequence->GetPictureB().GetAlpha());
                 if (sequence->GetPhase() == 0 && sequence->GetOpeningState() <= 2 &&
                     (firstWipe.empty() || firstWipe.back() != sequence->GetWipeProgress()))
                     firstWipe.push_back(sequence->GetWipeProgress());
@@ -293,6 +422,13 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
             story.afterDraw = [&](ProbedStory& s, int32_t frame) {
                 if (!Current<CEventSequenceScene>(s) || s.GetApp()->GetFader().IsActive())
                     return;
+                if (Current<CEventSequenceScene>(s)->GetPhase() == 1 && !placed) {
+                    // The black line at picture x 75 follows the offset.
+                    const CEventSequenceScene::Jitter& j = CEventSequenceScene::GetJitter();
+                    shiftedH += j.h != 0;
+                    shiftedV += j.v != 0;
+                    lineFaults += s.Pixel(75 + j.h, 100 + j.v) != 0 || s.Pixel(76 + j.h, 100 + j.v) == 0;
+                }
                 auto& f = seen[frame];
                 // The wipe's rule rises from left to right: its left end
                 // shows first.
@@ -301,14 +437,27 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
                 f["middle"] = s.Pixel(400, 300);
                 f["frame"] = s.Pixel(10, 10);
                 f["picture"] = s.Pixel(100, 100);
+                f["overlay"] = s.Pixel(600, kOverlayTop + 1);
+                f["under overlay"] = s.Pixel(600, 45);
                 if (frame == 100)
                     s.Screenshot("30-event-sequence.png");
             };
         },
-        {}, kEnd + 5);
+        {}, kEnd + 25);
     EXPECT_EQ(opening, kO);
     EXPECT_EQ(mainPart, kP);
     EXPECT_TRUE(jitterInRange);
+    EXPECT_EQ(jitterFaults, std::vector<std::string>{});
+    EXPECT_GT(jumps, 0);
+    EXPECT_GT(shiftedH, 0);
+    EXPECT_GT(shiftedV, 0);
+    EXPECT_EQ(lineFaults, 0);
+    // Up by 6 a frame after the frame that loads it, until 256 ends the fade.
+    std::vector<int32_t> steps6;
+    for (int32_t a = 6; a < 256; a += 6)
+        steps6.push_back(a);
+    ASSERT_FALSE(fadeIn.empty());
+    EXPECT_EQ(std::vector<int32_t>(fadeIn.begin() + 1, fadeIn.end()), steps6);
     std::vector<int32_t> steps;
     for (int32_t p = 17; p < 1024; p += 17)
         steps.push_back(p);
@@ -334,13 +483,22 @@ TEST_F(SubScenes, EventSequenceRunsItsCourse)
         {kP + 200, "middle", kSequenceTitle},
         {kP + 200, "frame", kFrame},
         {kP + 200, "picture", kPictures[0]},
+        {kP + 200, "under overlay", kPictures[0]},
         {kP + 600, "middle", kPictures[0]},
     };
     for (const auto& p : pixels)
         EXPECT_EQ(seen[p.frame][p.where], p.colour) << p.where << " at frame " << p.frame;
+    // The overlay's band over the picture; its strips are stretched, which
+    // may round a component by a step or two.
+    for (int shift : {0, 8, 16}) {
+        const int32_t shown = (seen[kP + 200]["overlay"] >> shift) & 0xFF, band = (kOverlay >> shift) & 0xFF;
+        EXPECT_LE(std::abs(shown - band), 2) << std::hex << seen[kP + 200]["overlay"];
+    }
 
     EXPECT_EQ(SubSceneFrames(Story(), 5), std::vector<int32_t>{1});
     EXPECT_EQ(SubSceneFrames(Story(), 3), std::vector<int32_t>{kEnd});
+    // The flow runner comes in with a cross-fade of 20 frames.
+    EXPECT_EQ(returnFade, 20);
     EXPECT_EQ(FlowRan(kAfterSequence), kEnd + 1);
     EXPECT_EQ(StoredInt(story::kGameIntSubScene), 1);
 }
@@ -395,6 +553,26 @@ TEST_F(SubScenes, EventSequenceIgnoresInputAndRepeatsItself)
         EXPECT_EQ(ReadFile(folder / "second" / shot), picture) << shot;
         EXPECT_EQ(ReadFile(folder / "pressed" / shot), picture) << shot;
     }
+}
+
+// A sequence that goes with the story during its opening takes its wipe's
+// rule with it.
+TEST_F(SubScenes, EventSequenceEndedInItsOpeningDropsTheRule)
+{
+    Seed(5);
+    bool loaded = false;
+    Play(
+        {},
+        [&](ProbedStory& story) {
+            story.afterMove = [&](ProbedStory& s, int32_t frame) {
+                CEventSequenceScene* sequence = Current<CEventSequenceScene>(s);
+                if (frame == 10 && sequence && sequence->GetPhase() == 0)
+                    loaded = BlitRuleMask.GetMap() != nullptr;
+            };
+        },
+        {}, 20);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(BlitRuleMask.GetMap(), nullptr);
 }
 
 // A new story reaches both from its flow script: the chapter command asks

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using dialog_test::Hex;
@@ -98,6 +99,35 @@ TEST_F(PulseSprite, ColourSwingsAlongTheSine)
     }
 }
 
+// A colour change marks the box when it shows now or showed at the
+// previous Update, so a box just hidden is cleared from the screen; a box
+// hidden at both is left alone. Release turns the phase back to 0.
+TEST_F(PulseSprite, ChangeMarksTheBoxWhenItShowsOrShowed)
+{
+    ASSERT_TRUE(target.Create(16, 16, 32, false));
+    const struct {
+        int32_t before, now;
+        bool dirty;
+    } cases[] = {{256, 0, true}, {0, 256, true}, {256, 256, true}, {0, 0, false}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.before) + " then " + std::to_string(c.now);
+        CPulseSprite box;
+        ASSERT_TRUE(box.Create(8, 8, 0x808080, 32, false));
+        box.SetAlpha(c.before);
+        box.Update();
+        DrawAndRead(box, 4, 4);
+        box.SetAlpha(c.now);
+        // Draw clears the marks the alpha change made.
+        DrawAndRead(box, 4, 4);
+        ASSERT_EQ(box.GetDirtyRectCount(), 0) << name;
+        box.Update();
+        EXPECT_NE(box.GetCurrentColour(), box.GetFilledColour()) << name;
+        EXPECT_EQ(box.GetDirtyRectCount() > 0, c.dirty) << name;
+        box.Release();
+        EXPECT_EQ(box.GetPhase(), 0) << name;
+    }
+}
+
 // A box that does not load is released: it draws nothing and its Update
 // only turns the phase.
 TEST_F(PulseSprite, MissingImageDrawsNothing)
@@ -132,6 +162,12 @@ protected:
             list.HitTest(x, y, false);
             list.Update();
         }
+    }
+    int32_t HighlightX()
+    {
+        int32_t x = 0, y = 0;
+        list.GetHighlight().GetPosition(x, y);
+        return x;
     }
     int32_t HighlightY()
     {
@@ -204,6 +240,7 @@ TEST_F(SelectItem, HighlightSlidesBetweenRowsIn15Frames)
     for (int32_t frame = 0; frame < 16; ++frame) {
         Hover(300, 230, 1);
         ys.push_back(HighlightY());
+        EXPECT_EQ(HighlightX(), 156) << frame;
         EXPECT_EQ(list.GetHighlight().GetAlpha(), 256) << frame;
     }
     for (size_t i = 0; i + 1 < 14; ++i) {
@@ -219,6 +256,28 @@ TEST_F(SelectItem, HighlightSlidesBetweenRowsIn15Frames)
     ASSERT_EQ(list.GetLevel(), 0);
     Hover(300, 190, 1);
     EXPECT_EQ(HighlightY(), 182);
+}
+
+// The highlight stays at the list's highlight x (156) whatever the row's x:
+// even a jump from nothing takes its one step of the slide in the same
+// HitTest, which puts it there.
+TEST_F(SelectItem, HighlightKeepsTheListsXWhateverTheRowsX)
+{
+    CSelectItem shifted;
+    shifted.Setup();
+    shifted.AddRow(200, 151);
+    shifted.AddRow(156, 189);
+    const auto at = [&](int32_t x, int32_t y) {
+        shifted.HitTest(x, y, false);
+        shifted.Update();
+        int32_t hx = 0, hy = 0;
+        shifted.GetHighlight().GetPosition(hx, hy);
+        return std::pair{hx, hy};
+    };
+    EXPECT_EQ(at(300, 150), (std::pair{156, 144}));
+    for (int32_t frame = 0; frame < 15; ++frame)
+        EXPECT_EQ(at(300, 190).first, 156) << frame;
+    EXPECT_EQ(at(300, 190), (std::pair{156, 182}));
 }
 
 // A click selects the row under the pointer: the cursor shows on it, the

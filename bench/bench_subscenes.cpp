@@ -9,6 +9,7 @@
 // pixman composing the same layers over the whole screen each frame. Goal:
 // each sub-scene under 3 ms a frame. Untimed, a sub-scene that nears the
 // end of the part measured is started again.
+#include "bench/BenchFolder.h"
 #include "engine/platform/Gdi.h"
 #include "engine/system/CValueFile.h"
 #include "game/app/CGameApp.h"
@@ -35,6 +36,10 @@
 
 namespace {
 
+using bench::Pattern;
+using bench::Picture;
+using bench::Settings;
+
 constexpr int kDriverScene = 100;
 constexpr int32_t kW = 800;
 constexpr int32_t kH = 600;
@@ -42,57 +47,6 @@ constexpr int32_t kH = 600;
 enum class Case { Floor, CardHold, SequenceMain, ChoiceOpening };
 
 constexpr int32_t kChoiceRows = 3;
-
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-void Put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(uint8_t(v >> (8 * i)));
-}
-
-using Pattern = std::function<uint32_t(int32_t, int32_t)>;
-
-// A 24-bit BMP of colours 0xAARRGGBB, rows from the bottom; with alpha, its
-// ".alp" beside it (a byte a pixel, rows from the top).
-void Picture(const std::filesystem::path& folder, std::string name, int32_t w, int32_t h, const Pattern& pattern,
-    bool alpha = false)
-{
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    const uint32_t stride = (uint32_t(w) * 3 + 3) & ~3u;
-    std::vector<uint8_t> b = {'B', 'M'};
-    Put32(b, 54 + stride * uint32_t(h));
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, uint32_t(w));
-    Put32(b, uint32_t(h));
-    b.insert(b.end(), {1, 0, 24, 0});
-    for (int i = 0; i < 6; ++i)
-        Put32(b, 0);
-    for (int32_t y = h - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < w; ++x) {
-            const uint32_t c = pattern(x, y);
-            b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
-        }
-        b.resize(b.size() + (stride - uint32_t(w) * 3), 0);
-    }
-    WriteFile(folder / name, b);
-    if (!alpha)
-        return;
-    std::vector<uint8_t> a;
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            a.push_back(uint8_t(pattern(x, y) >> 24));
-    WriteFile(folder / (name.substr(0, name.size() - 4) + ".alp"), a);
-}
 
 // The layers' patterns, shared with the pixman peer.
 uint32_t Scene(int32_t i, int32_t x, int32_t y)
@@ -117,16 +71,7 @@ constexpr int32_t kTitleW = 256, kTitleH = 104;
 void Folder(const TempDir& dir)
 {
     const std::filesystem::path& f = dir.Path();
-    std::filesystem::create_directories(f / "save");
-    CValueFile settings;
-    settings.SetFileName(dir.EnginePath("save/cfg.sav"));
-    settings.SetValueCount(2000);
-    settings.SetStringCount(100);
-    settings.Clear();
-    const int32_t defaults[15] = {0, 1, 1, 1, 1, 0, 80, 100, 100, 100, 100, 100, 100, 100, 0};
-    for (int32_t i = 0; i < 15; ++i)
-        settings.Value(i) = defaults[i];
-    settings.Save();
+    Settings(dir, 1);
 
     Picture(f, "bg\\bg01a.bmp", kW, kH, [](int32_t x, int32_t y) { return Scene(0, x, y); });
     Picture(

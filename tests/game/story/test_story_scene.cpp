@@ -619,8 +619,9 @@ TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
         "stop_all\n"                         // line 9
         "nop\n");                            // line 10
     CSoundChannel* music = nullptr;
-    // Output frames: the music first heard at [0], its fade-outs sure to
-    // have begun at [1] and [3] and ended by [2] and [4].
+    // Output frames: the music first heard at [0], its fade-outs not yet
+    // begun at [1] and [3] (read as their commands come up) and ended by [2]
+    // and [4].
     size_t at[5] = {};
     bool waited = true;
     // Holds on until the output written so far sounds after frame from; the
@@ -651,14 +652,19 @@ TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
             at[0] = heardAfter(OutputCalls() * kPeriod);
             waited = WaitForOutput(1000) && waited;
             break;
-        case 6:
+        case 5:
             at[1] = OutputCalls() * kPeriod;
+            break;
+        case 6:
             stopped();
             at[2] = OutputCalls() * kPeriod;
             break;
         case 8:
             heardAfter(OutputCalls() * kPeriod);
             waited = WaitForOutput(300) && waited;
+            break;
+        case 9:
+            at[3] = OutputCalls() * kPeriod;
             break;
         case 10:
             stopped();
@@ -668,21 +674,11 @@ TEST_F(StoryRunTest, MusicIsHeardLoopingAndFadingOut)
             break;
         }
     };
-    bool stopAllRan = false;
     // Fades step on the clock, which under the frame clock stands still
     // while the application thread is held.
     realtime = true;
     Play(
-        {"sc\\f.txt"},
-        [&](ProbedStory& story) {
-            story.afterMove = [&](ProbedStory&, int32_t) {
-                if (!stopAllRan && !ran.empty() && ran.back().line == 9) {
-                    stopAllRan = true;
-                    at[3] = OutputCalls() * kPeriod;
-                }
-            };
-        },
-        {}, 60);
+        {"sc\\f.txt"}, [](ProbedStory&) {}, {}, 60);
     ASSERT_TRUE(waited) << "the output did not come within the bound";
     ASSERT_EQ(harness->GetEnd(), "script-end");
     const std::vector<int16_t> out = disk.ReadSamples();

@@ -59,6 +59,8 @@ TEST_F(MessageWindow, HideAndShow)
     Run([](Parts& p) {
         WindowLog log;
         p.window.SetListener(&log);
+        // The pointer stays where an earlier run in this process left it.
+        Rest(p);
         EXPECT_FALSE(p.window.IsShown());
         EXPECT_EQ(p.Pixel(kOnFrame.x, kOnFrame.y), kGround);
 
